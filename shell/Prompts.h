@@ -1,0 +1,41 @@
+#pragma once
+
+#include "MessageTexts.h"
+
+#include <QString>
+#include <array>
+
+class SectorCheckGrid;
+struct EventSettingsForm;
+
+// Where the logic has to ask the director something half-way through a
+// command. The main window answers with the real dialogs; tests and brixcli
+// answer with scripted replies. Every call is synchronous and returns the
+// dialog's modal result.
+class Prompts
+{
+public:
+    virtual ~Prompts() = default;
+
+    // The program's message dialog; returns a DialogResult (2 for the close box).
+    virtual int askMessage(const QString &text, MessageKind kind, unsigned buttons) = 0;
+    void showInfo(const QString &text) { askMessage(text, MessageKind::Information, MessageButton::Ok); }
+
+    // The non-typical sector chooser. enabled[k] tells whether option 501 + k
+    // is offered. Returns 501..504, or 2 when the chooser was closed.
+    virtual int chooseSectorKind(const std::array<bool, 4> &enabled) = 0;
+
+    // One showing of the sector check grid with the board set that `grid`
+    // holds. The answer edits the grid's cells and returns 1 (accept),
+    // 2 (abandon), 4 (load a pattern), 5 (save a pattern), 6 (next set) or
+    // 7 (previous set).
+    virtual int showSectorCheck(SectorCheckGrid &grid) = 0;
+
+    // File dialogs for sector patterns; an empty path means cancelled.
+    virtual QString choosePatternToLoad() = 0;
+    virtual QString choosePatternToSave() = 0;
+
+    // The terminal settings dialog; edits `form` and returns 6 (Tak),
+    // 7 (Nie) or 2 (Zaniechaj or the close box).
+    virtual int showEventSettings(EventSettingsForm &form) = 0;
+};
