@@ -1,0 +1,97 @@
+#include "OpenBws.h"
+
+#include "BrixError.h"
+#include "BwsDatabase.h"
+#include "EventSettings.h"
+#include "MessageTexts.h"
+#include "Prompts.h"
+#include "TarnPath.h"
+#include "TournamentReader.h"
+#include "TournamentState.h"
+
+#include <QSqlRecord>
+#include <QSysInfo>
+
+#ifdef Q_OS_WIN
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#endif
+
+namespace {
+
+// [Clients].[ID] of this computer, registered first when it is not there.
+int clientId(BwsDatabase &db, const QString &computer)
+{
+    const QString find = QStringLiteral("SELECT [ID] FROM [Clients] WHERE [Computer] = ?");
+    QList<QSqlRecord> rows = db.rows(find, {computer});
+    if (rows.isEmpty()) {
+        db.exec(QStringLiteral("INSERT INTO [Clients] ([Computer]) VALUES (?)"), {computer});
+        rows = db.rows(find, {computer});
+        if (rows.isEmpty())
+            throw BrixError(db.path() + QStringLiteral(": komputer ") + computer
+                            + QStringLiteral(" nie został zapisany w tabeli [Clients]"));
+    }
+    return rows.first().value(0).toInt();
+}
+
+// custom_pairs of the first Settings row; a database without it (or without
+// a value in it) is taken for a pairs tournament.
+bool pairsTournament(BwsDatabase &db)
+{
+    try {
+        const QList<QSqlRecord> rows = db.rows(QStringLiteral("SELECT [custom_pairs] FROM [Settings]"));
+        if (rows.isEmpty() || rows.first().isNull(0))
+            return true;
+        return rows.first().value(0).toBool();
+    } catch (const BrixBusyError &) {
+        throw;
+    } catch (const BrixError &) {
+        return true;
+    }
+}
+
+} // namespace
+
+QString ComputerName()
+{
+#ifdef Q_OS_WIN
+    wchar_t buffer[256] = {};
+    DWORD size = 255;
+    if (GetComputerNameW(buffer, &size))
+        return QString::fromWCharArray(buffer, int(size));
+#endif
+    const QString name = QSysInfo::machineHostName();
+    return name.isEmpty() ? QStringLiteral("localhost") : name;
+}
+
+OpenBwsOutcome OpenBridgemateDatabase(TournamentState &state, const QString &path, Prompts &prompts,
+                                      const std::function<void()> &buildGrid)
+{
+    OpenBwsOutcome outcome;
+    std::unique_ptr<BwsDatabase> db = BwsDatabase::open(path);
+
+    const int id = clientId(*db, ComputerName());
+    db->exec(QStringLiteral("UPDATE [Tables] SET [ComputerID] = ?"), {id});
+
+    state.isPairs = pairsTournament(*db);
+    state.tournamentBase = cutExtension(path);
+    outcome.caption = state.tournamentBase + (state.isPairs ? Msg::PairsSuffix : Msg::IndividualSuffix);
+    ReadTournamentHeader(state); // also extraSectors = 0 and totalTables
+    FillBoardNumbers(state);
+    if (buildGrid)
+        buildGrid();
+
+    EventSettingsForm form = ReadEventSettings(*db, state, prompts);
+    outcome.dialogResult = prompts.showEventSettings(form);
+    if (outcome.dialogResult == EventSettingsResult::Yes || outcome.dialogResult == EventSettingsResult::No)
+        StoreEventSettings(*db, form, state);
+    db.reset(); // Bridgemate Pro Control gets the file without this connection on it
+
+    if (outcome.dialogResult == EventSettingsResult::Yes) {
+        outcome.launchAttempted = true;
+        outcome.launch = LaunchBmpro(state.bmproPath, path, prompts);
+    }
+    return outcome;
+}

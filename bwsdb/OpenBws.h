@@ -1,0 +1,31 @@
+#pragma once
+
+#include "BmproLauncher.h"
+
+#include <QString>
+#include <functional>
+
+class Prompts;
+struct TournamentState;
+
+// What opening a .bws for the event came to.
+struct OpenBwsOutcome
+{
+    int dialogResult = 2;     // 6 "Tak", 7 "Nie", 2 "Zaniechaj" or the close box
+    QString caption;          // the main window's caption: tournamentBase + " (turniej par)" / " (turniej indywidualny)"
+    bool launchAttempted = false; // Bridgemate Pro Control was started (on "Tak")
+    BmproStart launch;        // how that start went
+};
+
+// The name this computer is registered under in [Clients].
+QString ComputerName();
+
+// Binds the state to the .bws at `path` and prepares the event: registers
+// this computer as the server of every table, reads custom_pairs and the
+// tournament header beside the database, the board numbers, builds the grid
+// (buildGrid), shows the terminal settings dialog, stores the choice on
+// "Tak" or "Nie" and on "Tak" starts Bridgemate Pro Control. Throws BrixError
+// at the first database or file failure; what was done before stays done.
+// The window shows its identifier commands when state.playerIdsOn.
+OpenBwsOutcome OpenBridgemateDatabase(TournamentState &state, const QString &path, Prompts &prompts,
+                                      const std::function<void()> &buildGrid = {});

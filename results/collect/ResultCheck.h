@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QStringList>
+
+class BwsDatabase;
+struct TournamentState;
+
+// Compares Tarn's result files with what ReceivedData says they must hold:
+// for every result slot, the records of the newest row that can be placed
+// there (rows are transferred in ID order, so the newest one is written
+// last). Also counts rows not yet taken over by this copy.
+struct ResultCheckReport
+{
+    int slotsChecked = 0;
+    int unmarked = 0; // placeable rows without this copy's mark
+    QStringList mismatches;
+};
+
+ResultCheckReport CheckResults(const TournamentState &state, BwsDatabase &db);

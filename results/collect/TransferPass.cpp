@@ -1,0 +1,171 @@
+#include "TransferPass.h"
+
+#include "BrixError.h"
+#include "BwsDatabase.h"
+#include "Placement.h"
+#include "RowRecords.h"
+#include "StatusGrid.h"
+#include "TournamentState.h"
+
+#include <QSqlQuery>
+#include <vector>
+
+namespace {
+struct NewRow
+{
+    int64_t id;
+    QVariant section, table, round, board;
+    ReceivedResult result;
+};
+
+// Holds transferBusy for the length of one pass, and gives it back however
+// the pass ends: a file that Tarn held for a moment must not stop every
+// later transfer of the event.
+class BusyGuard
+{
+public:
+    explicit BusyGuard(bool &flag) : m_flag(flag) { m_flag = true; }
+    ~BusyGuard() { m_flag = false; }
+
+private:
+    bool &m_flag;
+};
+
+bool isInt32(const QVariant &v, int64_t &out)
+{
+    if (v.isNull())
+        return false;
+    bool ok = false;
+    out = v.toLongLong(&ok);
+    return ok && out >= INT32_MIN && out <= INT32_MAX;
+}
+} // namespace
+
+ResultTransfer::ResultTransfer(TournamentState &state, StatusGrid *grid) : m_state(state), m_grid(grid) {}
+
+void ResultTransfer::ensureMarkIndex(BwsDatabase &db)
+{
+    // An index on this copy's mark makes a pass cost what its new rows cost,
+    // however long ReceivedData grows. Only on the SQLite engine, whose file
+    // is ours; the Access file stays exactly as Bridgemate Pro Control
+    // expects it. Failing to create it (the file locked just now) only costs
+    // speed, so it is tried once and never reported.
+    if (m_indexTried || db.engine() != BwsDatabase::Engine::Sqlite)
+        return;
+    m_indexTried = true;
+    const QString column = ProcessedColumn(m_state.processedSlot);
+    try {
+        db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS [brix_%1] ON [ReceivedData] ([%1])").arg(column));
+    } catch (const BrixError &) {
+        m_indexTried = false;
+    }
+}
+
+PassOutcome ResultTransfer::PollResults(BwsDatabase &db)
+{
+    m_last = PassOutcome();
+    PassOutcome &outcome = m_last;
+    if (m_state.transferBusy) {
+        outcome.status = PassOutcome::Status::Busy;
+        return outcome;
+    }
+    BusyGuard busy(m_state.transferBusy);
+    ensureMarkIndex(db);
+
+    const QString mark = bq(ProcessedColumn(m_state.processedSlot));
+    const RoundDataIndex roundData = RoundDataIndex::load(db);
+
+    // Read the new rows first and let go of the table, so the terminals'
+    // server is not kept waiting while Tarn's files are written.
+    std::vector<NewRow> rows;
+    {
+        QSqlQuery q = db.exec(QStringLiteral("SELECT [ID],[Section],[Table],[Round],[Board],[NS/EW],[Contract],"
+                                             "[Result],[LeadCard],[Remarks],[Erased] FROM [ReceivedData] WHERE (")
+                              + mark + QStringLiteral("=0 OR ") + mark + QStringLiteral(" IS NULL) ORDER BY [ID]"));
+        while (q.next()) {
+            NewRow r;
+            r.id = q.value(0).toLongLong();
+            r.section = q.value(1);
+            r.table = q.value(2);
+            r.round = q.value(3);
+            r.board = q.value(4);
+            r.result.declarer = q.value(5).toString();
+            r.result.contract = q.value(6).toString();
+            r.result.result = q.value(7).toString();
+            r.result.lead = q.value(8).toString();
+            r.result.remarks = q.value(9).toString();
+            r.result.erased = q.value(10).toInt() != 0;
+            rows.push_back(std::move(r));
+        }
+    }
+
+    std::vector<int64_t> written;
+    auto commitMarks = [&]() {
+        if (written.empty())
+            return;
+        db.begin();
+        try {
+            QSqlQuery update = db.prepare(QStringLiteral("UPDATE [ReceivedData] SET ") + mark
+                                          + QStringLiteral("=? WHERE [ID]=?"));
+            for (int64_t id : written)
+                db.run(update, {true, QVariant::fromValue<qlonglong>(id)});
+            db.commit();
+        } catch (...) {
+            try {
+                db.rollback();
+            } catch (...) {
+            }
+            throw;
+        }
+        written.clear();
+    };
+
+    try {
+        for (const NewRow &r : rows) {
+            int64_t section, table, round, board;
+            if (!isInt32(r.section, section) || !isInt32(r.table, table) || !isInt32(r.round, round)
+                || !isInt32(r.board, board)) {
+                ++outcome.skipped;
+                continue;
+            }
+            const Placement p = PlaceResult(m_state, roundData, section, table, round, board);
+            if (!p.transferable(m_state)) {
+                ++outcome.skipped;
+                continue;
+            }
+            ReceivedResult result = r.result;
+            result.board = int32_t(board);
+            const RowRecords records = BuildRowRecords(result);
+            const int32_t resultSlot = ResultSlot(p.column, p.slot, m_state.resultsPerBoard);
+            WriteResult(m_state.tournamentBase, m_state.isPairs, resultSlot, records.scoreWord, records.contract);
+            written.push_back(r.id);
+            if (m_grid)
+                m_grid->setCell(p.column, p.row, result.erased ? QString() : QString::number(round));
+            TransferredResult t;
+            t.id = r.id;
+            t.section = int32_t(section);
+            t.table = int32_t(table);
+            t.round = int32_t(round);
+            t.board = int32_t(board);
+            t.row = p.row;
+            t.column = p.column;
+            t.slot = p.slot;
+            t.resultSlot = resultSlot;
+            t.scoreWord = records.scoreWord;
+            t.contract = records.contract;
+            t.erased = result.erased;
+            outcome.transferred.append(t);
+        }
+    } catch (const BrixError &) {
+        // Keep what was written: mark it, then report the failure. If even
+        // the marks cannot be stored, those results are simply written again
+        // by the next pass.
+        try {
+            commitMarks();
+        } catch (const BrixError &) {
+        }
+        throw;
+    }
+    commitMarks();
+    return outcome;
+}

@@ -1,0 +1,160 @@
+// brix-links: brix_bwsdb
+#include "BwsDatabase.h"
+#include "OpenBws.h"
+
+#include "TestFiles.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QString brixcli() { return qEnvironmentVariable("BRIX_BIN_DIR") + "/brixcli"; }
+
+struct Run
+{
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+Run run(const QStringList &args)
+{
+    QProcess p;
+    p.start(brixcli(), args);
+    Run r;
+    if (!p.waitForFinished(120'000)) {
+        p.kill();
+        p.waitForFinished();
+        return r;
+    }
+    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+// One Mitchell section of 5 tables and 3 rounds, 2 boards a round, and a
+// non-typical sector of 2 tables played as a big Howell when asked.
+QByteArray tournament(int extraTables)
+{
+    const int T = 5, R = 3, E = extraTables;
+    const int L = 2 * T + 2 * E;
+    QList<int> n = {T, R, 2, 1, 0, R, 0, L, R + E, 0, 0, 0, 0, 2 * T, E};
+    for (int i = 1; i <= L; ++i)
+        n << i;
+    if (E < 1) {
+        n << 1;
+    } else {
+        for (int j = 1; j <= T; ++j) {
+            n << E << 0;
+            for (int e = 1; e <= E; ++e)
+                n << e << 0 << E + e << 0;
+        }
+    }
+    QByteArray text;
+    for (int v : n)
+        text += QByteArray::number(v) + "\r\n";
+    return text;
+}
+
+} // namespace
+
+class TestBuildBwsCli : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+private slots:
+    void initTestCase()
+    {
+        if (!QFile::exists(brixcli()))
+            QSKIP("brixcli is not built");
+    }
+
+    void buildsBesideTheTournament()
+    {
+        const QString inf = m_dir.filePath("LIGA.INF");
+        writeFileBytes(inf, tournament(0));
+        const Run r = run({"build", inf});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        const QString bws = m_dir.filePath("LIGA.bws");
+        QVERIFY(r.out.contains("file: " + bws + "\n"));
+        QVERIFY2(r.out.contains("sections: 1 (A)\n") && r.out.contains("tables: 5\n")
+                     && r.out.contains("RoundData rows: 15\n"),
+                 qPrintable(r.out));
+
+        // Registered as the server of every table, the settings as built.
+        const std::unique_ptr<BwsDatabase> db = BwsDatabase::open(bws);
+        const QList<QSqlRecord> clients = db->rows("SELECT [ID],[Computer] FROM [Clients]");
+        QCOMPARE(clients.size(), 1);
+        QCOMPARE(clients[0].value(1).toString(), ComputerName());
+        QCOMPARE(db->queryInt("SELECT COUNT(*) FROM [Tables] WHERE [ComputerID] = ?", {clients[0].value(0)}), 5);
+        const QSqlRecord s = db->rows("SELECT * FROM [Settings]").first();
+        QCOMPARE(s.value("AutopoweroffTime").toInt(), 10);
+        QCOMPARE(s.value("VerificationTime").toInt(), 1);
+        QCOMPARE(s.value("ScorePoints").toInt(), 0);
+        QVERIFY(s.value("LeadCard").toBool());
+        QVERIFY(s.value("ShowPercentage").toBool());
+        QVERIFY(s.value("custom_pairs").toBool());
+    }
+
+    void existingFileNeedsOverwrite()
+    {
+        const QString inf = m_dir.filePath("OLD.inf");
+        writeFileBytes(inf, tournament(0));
+        QCOMPARE(run({"build", inf}).exitCode, 0);
+        const QString bws = m_dir.filePath("OLD.bws");
+        {
+            const std::unique_ptr<BwsDatabase> db = BwsDatabase::open(bws);
+            db->exec("INSERT INTO [ReceivedData] ([Section]) VALUES (1)");
+        }
+        const QByteArray before = readFileBytes(bws);
+
+        const Run refused = run({"build", inf});
+        QCOMPARE(refused.exitCode, 1);
+        QVERIFY2(refused.err.contains(bws) && refused.err.contains("--overwrite"), qPrintable(refused.err));
+        QCOMPARE(readFileBytes(bws), before);
+
+        QCOMPARE(run({"build", inf, "--overwrite"}).exitCode, 0);
+        const std::unique_ptr<BwsDatabase> db = BwsDatabase::open(bws);
+        QCOMPARE(db->queryInt("SELECT COUNT(*) FROM [ReceivedData]"), 0);
+    }
+
+    void nonTypicalSectorNeedsItsKind()
+    {
+        const QString inf = m_dir.filePath("NT.inf");
+        writeFileBytes(inf, tournament(2));
+        const Run asked = run({"build", inf});
+        QCOMPARE(asked.exitCode, 1);
+        QVERIFY2(asked.err.contains("--sector-kind"), qPrintable(asked.err));
+        QVERIFY(!QFile::exists(m_dir.filePath("NT.bws")));
+
+        const Run built = run({"build", inf, "--sector-kind", "bighowell"});
+        QVERIFY2(built.exitCode == 0, qPrintable(built.err));
+        QVERIFY2(built.out.contains("sections: 2 (A, B)\n") && built.out.contains("tables: 7\n")
+                     && built.out.contains("RoundData rows: 25\n"),
+                 qPrintable(built.out));
+    }
+
+    void badArguments_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("no file") << QStringList{"build"};
+        QTest::newRow("unknown option") << QStringList{"build", "X.inf", "--force"};
+        QTest::newRow("bad sector kind") << QStringList{"build", "X.inf", "--sector-kind", "round"};
+    }
+
+    void badArguments()
+    {
+        QFETCH(QStringList, args);
+        QCOMPARE(run(args).exitCode, 2);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestBuildBwsCli)
+#include "tst_buildbws_cli.moc"

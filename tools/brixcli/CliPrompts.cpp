@@ -1,0 +1,146 @@
+#include "CliPrompts.h"
+
+#include "BrixError.h"
+#include "Command.h"
+#include "NonTypical.h"
+
+namespace {
+
+// The value of option `name` at args[i] ("--name value" or "--name=value");
+// removes what it used. Returns false when args[i] is not that option.
+bool takeValue(QStringList &args, qsizetype i, const QString &name, QString &value)
+{
+    const QString arg = args[i];
+    if (arg == name) {
+        if (i + 1 >= args.size())
+            throw UsageError{name + QStringLiteral(" needs a value")};
+        value = args[i + 1];
+        args.remove(i, 2);
+        return true;
+    }
+    if (arg.startsWith(name + QLatin1Char('='))) {
+        value = arg.mid(name.size() + 1);
+        args.remove(i);
+        return true;
+    }
+    return false;
+}
+
+const char *kindName(int kind)
+{
+    switch (kind) {
+    case KindReservoirHowell: return "reservoir";
+    case KindBigHowell: return "bighowell";
+    case KindBarometer: return "barometer";
+    default: return "other";
+    }
+}
+
+} // namespace
+
+void CliPrompts::takeOptions(QStringList &args)
+{
+    qsizetype i = 0;
+    while (i < args.size()) {
+        QString value;
+        if (takeValue(args, i, QStringLiteral("--sector-kind"), value)) {
+            const QString v = value.toLower();
+            if (v == QLatin1String("reservoir"))
+                sectorKind = KindReservoirHowell;
+            else if (v == QLatin1String("bighowell"))
+                sectorKind = KindBigHowell;
+            else if (v == QLatin1String("barometer"))
+                sectorKind = KindBarometer;
+            else if (v == QLatin1String("other"))
+                sectorKind = KindOther;
+            else
+                throw UsageError{QStringLiteral("--sector-kind must be reservoir, bighowell, barometer or other, not \"%1\"").arg(value)};
+        } else if (takeValue(args, i, QStringLiteral("--barometer"), value)) {
+            const QString v = value.toLower();
+            if (v != QLatin1String("yes") && v != QLatin1String("no"))
+                throw UsageError{QStringLiteral("--barometer must be yes or no, not \"%1\"").arg(value)};
+            barometer = v == QLatin1String("yes");
+        } else if (takeValue(args, i, QStringLiteral("--pattern"), value)) {
+            if (value.isEmpty())
+                throw UsageError{QStringLiteral("--pattern needs a .bmt file")};
+            pattern = value;
+        } else if (args[i] == QLatin1String("--accept")) {
+            accept = true;
+            args.remove(i);
+        } else {
+            ++i;
+        }
+    }
+}
+
+QString CliPrompts::optionsUsage()
+{
+    return QStringLiteral(
+        "  --sector-kind KIND   the kind of a non-typical sector of a pairs tournament:\n"
+        "                       reservoir, bighowell, barometer or other (asked only\n"
+        "                       when more than one kind is possible)\n"
+        "  --barometer yes|no   whether the non-typical part of an individual\n"
+        "                       tournament is a barometer (or big Howell)\n"
+        "  --pattern FILE.bmt   load the tables and rounds of the non-typical sector\n"
+        "                       from a sector pattern, then accept them\n"
+        "  --accept             accept the tables and rounds of the non-typical sector\n"
+        "                       as derived\n");
+}
+
+int CliPrompts::askMessage(const QString &text, MessageKind kind, unsigned buttons)
+{
+    Q_UNUSED(kind);
+    if (buttons == MessageButton::Ok) {
+        notices << text;
+        return DialogResult::Ok;
+    }
+    if (text == Msg::AskBarometer) {
+        if (!barometer)
+            brixFail(QStringLiteral("the tournament has a non-typical part: say whether it is a barometer with --barometer yes|no"));
+        return *barometer ? DialogResult::Yes : DialogResult::No;
+    }
+    if (text.endsWith(Msg::ExistsOverwrite))
+        return overwrite ? DialogResult::Yes : DialogResult::No;
+    if (!yes)
+        brixFail(QStringLiteral("unanswered question: ") + QString(text).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+    return *yes ? DialogResult::Yes : DialogResult::No;
+}
+
+int CliPrompts::chooseSectorKind(const std::array<bool, 4> &enabled)
+{
+    if (!sectorKind)
+        brixFail(QStringLiteral("the tournament has a non-typical sector: choose its kind with --sector-kind"));
+    if (!enabled[size_t(*sectorKind - KindReservoirHowell)]) {
+        QStringList offered;
+        for (int k = 0; k < 4; ++k)
+            if (enabled[size_t(k)])
+                offered << QLatin1String(kindName(KindReservoirHowell + k));
+        brixFail(QStringLiteral("--sector-kind %1 is not possible for this tournament (possible: %2)")
+                     .arg(QLatin1String(kindName(*sectorKind)), offered.join(QStringLiteral(", "))));
+    }
+    return *sectorKind;
+}
+
+int CliPrompts::showSectorCheck(SectorCheckGrid &grid)
+{
+    Q_UNUSED(grid);
+    if (!pattern.isEmpty() && !m_patternLoaded) {
+        m_patternLoaded = true;
+        return 4;
+    }
+    if (!pattern.isEmpty() || accept)
+        return 1;
+    brixFail(QStringLiteral("the tournament has a non-typical sector: check its tables and rounds with "
+                            "--pattern FILE.bmt or --accept"));
+}
+
+QString CliPrompts::choosePatternToLoad() { return pattern; }
+
+QString CliPrompts::choosePatternToSave() { return QString(); }
+
+int CliPrompts::showEventSettings(EventSettingsForm &form)
+{
+    Q_UNUSED(form);
+    // The settings as they stand, and do not start Bridgemate Pro Control.
+    return DialogResult::No;
+}

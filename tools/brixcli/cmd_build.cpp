@@ -1,0 +1,103 @@
+#include "BrixError.h"
+#include "BuildBws.h"
+#include "CliPrompts.h"
+#include "Command.h"
+#include "MessageTexts.h"
+#include "OpenBws.h"
+#include "TournamentState.h"
+
+namespace {
+
+// Without --overwrite, an existing .bws is not a question but an error that
+// says how to replace it.
+class BuildPrompts : public CliPrompts
+{
+public:
+    int askMessage(const QString &text, MessageKind kind, unsigned buttons) override
+    {
+        if (!overwrite && text.endsWith(Msg::ExistsOverwrite)) {
+            const QString existing = text.chopped(Msg::ExistsOverwrite.size());
+            brixFail(QStringLiteral("%1 already exists; give --overwrite to replace it").arg(existing));
+        }
+        return CliPrompts::askMessage(text, kind, buttons);
+    }
+};
+
+QString letterList(const QString &letters)
+{
+    QStringList out;
+    for (const QChar c : letters)
+        out << QString(c);
+    return out.join(QStringLiteral(", "));
+}
+
+int runBuild(const QStringList &arguments, QTextStream &out)
+{
+    QStringList args = arguments;
+    BuildPrompts prompts;
+    prompts.takeOptions(args);
+    QStringList files;
+    for (const QString &a : args) {
+        if (a == QLatin1String("--overwrite"))
+            prompts.overwrite = true;
+        else if (a.startsWith(QLatin1String("--")))
+            throw UsageError{QStringLiteral("unknown option %1").arg(a)};
+        else
+            files << a;
+    }
+    if (files.size() != 1)
+        throw UsageError{QStringLiteral("give one tournament file (.INF or .IND)")};
+    const QString file = files.first();
+
+    TournamentState state;
+    BuildBwsResult result;
+    // The terminal settings dialog is answered "Nie": the settings are stored
+    // as the build wrote them and Bridgemate Pro Control is not started.
+    if (!BuildBwsFromTournament(state, file, prompts, BuildBwsOptions{}, &result)) {
+        QString text = QStringLiteral("%1: opening abandoned: a slot of the non-typical sector has no table or round").arg(file);
+        if (!prompts.notices.isEmpty())
+            text += QStringLiteral(" (") + prompts.notices.join(QStringLiteral("; ")) + QLatin1Char(')');
+        brixFail(text);
+    }
+
+    for (const QString &notice : std::as_const(prompts.notices))
+        out << "notice: " << QString(notice).replace(QLatin1Char('\n'), QLatin1Char(' ')) << "\n";
+    const BwsContents &c = result.contents;
+    out << "file: " << result.path << "\n"
+        << "tournament: " << (state.isPairs ? "pairs" : "individual") << "\n"
+        << "sections: " << c.sections << " (" << letterList(c.letters) << ")\n"
+        << "tables: " << c.tables << "\n"
+        << "seats: " << c.seats << "\n"
+        << "RoundData rows: " << c.roundDataRows << "\n"
+        << "server: " << ComputerName() << "\n"
+        << "player identifiers: " << (state.playerIdsOn ? "on" : "off") << "\n";
+    return 0;
+}
+
+const CommandRegistration registration(Command{
+    QStringLiteral("build"),
+    QStringLiteral("build the Bridgemate database (.bws) of a tournament"),
+    QStringLiteral("Usage: brixcli build FILE [--overwrite] [OPTIONS]\n\n"
+                   "Reads a Tarn tournament, FILE.INF (pairs) or FILE.IND (individual), in any\n"
+                   "letter case, and builds the Bridgemate database FILE.bws beside it, as the\n"
+                   "command \"Otwórz turniej Tarna\" does: sections, tables, seats, the movement\n"
+                   "(one RoundData row per slot) and the terminal settings. Then the database is\n"
+                   "opened for the event: this computer is registered as the server of every\n"
+                   "table and the terminal settings are kept as built (the settings dialog\n"
+                   "answered \"Nie\"); Bridgemate Pro Control is not started. Like opening the\n"
+                   "tournament in brix, this creates the contract file FILE.KNT when it is\n"
+                   "missing.\n\n"
+                   "  --overwrite          replace an existing FILE.bws (without it, an existing\n"
+                   "                       file is an error and is left alone)\n"
+                   "A non-typical sector is resolved with the options:\n")
+        + CliPrompts::optionsUsage()
+        + QStringLiteral("\nOutput: the file, the kind of tournament, the sections and their letters,\n"
+                         "the tables, seats and RoundData rows written, the computer registered and\n"
+                         "whether player identifiers are entered on the terminals; notices shown on\n"
+                         "the way come first, as \"notice: ...\" lines.\n\n"
+                         "Exit status 0 on success, 1 when the tournament or the database cannot be\n"
+                         "used or the opening is abandoned, 2 on bad arguments.\n"),
+    &runBuild,
+});
+
+} // namespace

@@ -1,0 +1,30 @@
+#include "CliArgs.h"
+#include "Command.h"
+#include "EventOpen.h"
+
+#include "ResultCheck.h"
+
+namespace {
+int run(const QStringList &argv, QTextStream &out)
+{
+    const CliArgs args(argv, {QStringLiteral("--slot")}, {});
+    OpenEvent event = openEvent(args.requirePositional(0, QStringLiteral("FILE.bws")), args);
+    const ResultCheckReport report = CheckResults(event.state, *event.db);
+    for (const QString &m : report.mismatches)
+        out << "mismatch: " << m << "\n";
+    out << report.slotsChecked << " result slot(s) checked, " << report.mismatches.size() << " mismatch(es), "
+        << report.unmarked << " result row(s) not yet taken over\n";
+    return report.mismatches.isEmpty() && report.unmarked == 0 ? 0 : 1;
+}
+
+const CommandRegistration registration({
+    QStringLiteral("check"),
+    QStringLiteral("check that every received result is in its slot of Tarn's files"),
+    QStringLiteral("Usage: brixcli check FILE.bws [--slot N]\n\n"
+                   "For every result slot that a received result can be placed in, compares what\n"
+                   "the .ZAP/.ZAI and .KNT hold with the records of the newest row for that slot.\n"
+                   "Exit status 0 when every slot matches and every placeable row is taken over\n"
+                   "by this copy (--slot N), 1 otherwise; mismatches are listed.\n"),
+    &run,
+});
+} // namespace

@@ -1,0 +1,139 @@
+#include "CliArgs.h"
+#include "Command.h"
+#include "EventOpen.h"
+
+#include "BrixError.h"
+#include "Corrections.h"
+#include "Prompts.h"
+#include "StatusGrid.h"
+
+namespace {
+// Only notices reach the command line from these commands.
+class NoticePrompts : public Prompts
+{
+public:
+    explicit NoticePrompts(QTextStream &out) : m_out(out) {}
+    int askMessage(const QString &text, MessageKind, unsigned) override
+    {
+        m_out << "notice: " << QString(text).replace(QLatin1Char('\n'), QLatin1Char(' ')) << "\n";
+        return DialogResult::Ok;
+    }
+    int chooseSectorKind(const std::array<bool, 4> &) override { return DialogResult::Cancel; }
+    int showSectorCheck(SectorCheckGrid &) override { return DialogResult::Cancel; }
+    QString choosePatternToLoad() override { return {}; }
+    QString choosePatternToSave() override { return {}; }
+    int showEventSettings(EventSettingsForm &) override { return DialogResult::Cancel; }
+
+private:
+    QTextStream &m_out;
+};
+
+// "A3:14", " 3:14", "H2:7": a row header as the grid shows it and a printed board number.
+void findCell(const StatusGrid &grid, const QString &spec, int &column, int &row)
+{
+    const int colon = spec.lastIndexOf(QLatin1Char(':'));
+    if (colon < 0)
+        throw UsageError{QStringLiteral("--cell takes ROWHEADER:BOARD, e.g. A3:14 or 3:14")};
+    const QString header = spec.left(colon).trimmed();
+    const QString board = spec.mid(colon + 1).trimmed();
+    row = column = -1;
+    for (int r = 1; r < grid.rowCount(); ++r)
+        if (grid.cell(0, r).trimmed().compare(header, Qt::CaseInsensitive) == 0)
+            row = r;
+    for (int c = 1; c < grid.columnCount(); ++c)
+        if (grid.cell(c, 0) == board) {
+            column = c;
+            break;
+        }
+    if (row < 0)
+        throw BrixError(QStringLiteral("no table \"%1\" in the grid").arg(header));
+    if (column < 0)
+        throw BrixError(QStringLiteral("no board %1 in the grid").arg(board));
+}
+
+int run(const QStringList &argv, QTextStream &out)
+{
+    const CliArgs args(argv,
+                       {QStringLiteral("--slot"), QStringLiteral("--cell"), QStringLiteral("--contract"),
+                        QStringLiteral("--declarer"), QStringLiteral("--lead"), QStringLiteral("--tricks")},
+                       {QStringLiteral("--wrong-lines"), QStringLiteral("--right-lines"), QStringLiteral("--clear-mark"),
+                        QStringLiteral("--clear-all-marks")});
+    OpenEvent event = openEvent(args.requirePositional(0, QStringLiteral("FILE.bws")), args);
+    TournamentState &state = event.state;
+    StatusGrid grid;
+    grid.build(state);
+    RefreshGrid(state, *event.db, grid);
+    NoticePrompts prompts(out);
+
+    if (args.has(QStringLiteral("--clear-all-marks"))) {
+        ClearAllMarks(state, *event.db, grid, prompts);
+        out << "all marks of " << (state.processedSlot ? QStringLiteral("Processed%1").arg(state.processedSlot)
+                                                        : QStringLiteral("Processed"))
+            << " cleared\n";
+        return 0;
+    }
+    if (!args.has(QStringLiteral("--cell")))
+        throw UsageError{QStringLiteral("name the cell with --cell ROWHEADER:BOARD, or use --clear-all-marks")};
+    int column = 0, row = 0;
+    findCell(grid, args.value(QStringLiteral("--cell")), column, row);
+
+    if (args.has(QStringLiteral("--clear-mark"))) {
+        if (!ClearMark(state, *event.db, grid, column, row))
+            throw BrixError(QStringLiteral("the cell %1 holds no result whose mark can be cleared")
+                                .arg(args.value(QStringLiteral("--cell"))));
+        out << "mark cleared; the next transfer writes the result again\n";
+        return 0;
+    }
+
+    auto session = BeginCorrection(state, *event.db, grid, column, row);
+    if (!session)
+        throw BrixError(QStringLiteral("the cell %1 holds no result that can be corrected")
+                            .arg(args.value(QStringLiteral("--cell"))));
+    CorrectionForm &form = session->form;
+    out << form.labelRound << ", " << form.labelTable << ", " << form.labelBoard << "\n";
+    if (args.has(QStringLiteral("--contract")))
+        form.contract = args.value(QStringLiteral("--contract"));
+    if (args.has(QStringLiteral("--declarer")) && !form.selectDeclarer(args.value(QStringLiteral("--declarer")).toUpper()))
+        throw UsageError{QStringLiteral("--declarer takes N, E, S or W")};
+    if (args.has(QStringLiteral("--lead")) && !form.selectLead(args.value(QStringLiteral("--lead")).toUpper()))
+        throw UsageError{QStringLiteral("--lead takes a card such as HK or C10")};
+    if (args.has(QStringLiteral("--tricks"))) {
+        RebuildTricksList(form);
+        if (!form.selectTrick(args.value(QStringLiteral("--tricks"))))
+            throw BrixError(QStringLiteral("--tricks %1 is not offered for the contract \"%2\" (offered: %3)")
+                                .arg(args.value(QStringLiteral("--tricks")), form.contract, form.tricks.join(QLatin1Char(' '))));
+    }
+    if (args.has(QStringLiteral("--wrong-lines")))
+        form.wrongLines = true;
+    if (args.has(QStringLiteral("--right-lines")))
+        form.wrongLines = false;
+    if (!AcceptCorrection(form))
+        throw BrixError(QStringLiteral("the contract \"%1\" is not accepted: give level, space, strain and doubling "
+                                       "(\"3 NT x\"), \"PASS\" or a split score such as \"35%-60%\"")
+                            .arg(form.contract));
+    ApplyCorrection(state, *event.db, *session, grid);
+    out << "stored: " << form.contract << " " << form.declarerText() << " " << form.trickText() << " "
+        << form.leadText() << (form.wrongLines ? " (złe linie)" : "") << "\n"
+        << "the next transfer writes the corrected result\n";
+    return 0;
+}
+
+const CommandRegistration registration({
+    QStringLiteral("correct"),
+    QStringLiteral("correct a result, or clear the marks that say it was taken over"),
+    QStringLiteral("Usage: brixcli correct FILE.bws --cell ROWHEADER:BOARD [fields] [--slot N]\n"
+                   "       brixcli correct FILE.bws --cell ROWHEADER:BOARD --clear-mark [--slot N]\n"
+                   "       brixcli correct FILE.bws --clear-all-marks [--slot N]\n\n"
+                   "The cell is a row header as `brixcli grid` prints it and a printed board number\n"
+                   "(A3:14, 3:14, H2:7). A correction changes the newest valid result of the cell\n"
+                   "in place and clears this copy's mark, so the next transfer writes it again.\n"
+                   "Fields not given keep the stored values:\n"
+                   "  --contract TEXT   \"4 S x\", \"3 NT\", \"PASS\", or a split score \"35%-60%\"\n"
+                   "  --declarer N|E|S|W\n"
+                   "  --lead CARD       C2 .. SA, e.g. HK, C10\n"
+                   "  --tricks T        \"=\", \"+1\", \"-2\" (as offered for the contract's level)\n"
+                   "  --wrong-lines / --right-lines   the pairs sat in the wrong lines, or not\n"
+                   "The same rules and refusals as the correction dialog apply.\n"),
+    &run,
+});
+} // namespace

@@ -1,0 +1,28 @@
+#include "CliArgs.h"
+#include "Command.h"
+#include "EventOpen.h"
+
+#include "StatusGrid.h"
+
+namespace {
+int run(const QStringList &argv, QTextStream &out)
+{
+    const CliArgs args(argv, {QStringLiteral("--slot")}, {});
+    OpenEvent event = openEvent(args.requirePositional(0, QStringLiteral("FILE.bws")), args);
+    StatusGrid grid;
+    grid.build(event.state);
+    RefreshGrid(event.state, *event.db, grid);
+    out << grid.toText();
+    return 0;
+}
+
+const CommandRegistration registration({
+    QStringLiteral("grid"),
+    QStringLiteral("print the status grid of tables against boards"),
+    QStringLiteral("Usage: brixcli grid FILE.bws [--slot N]\n\n"
+                   "Prints the grid the window shows: a row per table (headers as \" 1\", \"H1\",\n"
+                   "\"A1\"...), a column per board (printed numbers), and in each cell the round of\n"
+                   "the result taken over by this copy (--slot N, default 0), \".\" where none.\n"),
+    &run,
+});
+} // namespace

@@ -1,0 +1,139 @@
+#include "CliArgs.h"
+#include "CliPrompts.h"
+#include "Command.h"
+#include "EventOpen.h"
+
+#include "BrixError.h"
+#include "PlayerIdentifiers.h"
+#include "TarnPath.h"
+#include "Win1250.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+
+namespace {
+
+// TARN.INI is a few lines; anything this big is not it.
+constexpr qint64 MaxTarnIniBytes = 4 * 1024 * 1024;
+
+QByteArray withoutLineEnd(QByteArray line)
+{
+    while (line.endsWith('\n') || line.endsWith('\r'))
+        line.chop(1);
+    return line;
+}
+
+// The names base the main window would know: the first non-empty line after
+// a "[NAZWISKA]" line of the TARN.INI named in the stored paths; empty when
+// any step finds nothing or the file named does not exist.
+QString namesBaseFromTarnIni()
+{
+    const QSettings stored(QStringLiteral("QVX"), QStringLiteral("Tarn Vornik"));
+    const QString ini = stored.value(QStringLiteral("Tarn")).toString();
+    if (ini.isEmpty())
+        return {};
+    QFile f(existingPathAnyCase(ini));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    if (f.size() > MaxTarnIniBytes)
+        throw BrixError(f.fileName() + QStringLiteral(": plik jest za duży jak na TARN.INI"));
+    QString path;
+    while (path.isEmpty() && !f.atEnd()) {
+        const QString line = fromWin1250(withoutLineEnd(f.readLine()));
+        if (line.trimmed().toUpper().left(10) == QLatin1String("[NAZWISKA]") && !f.atEnd())
+            path = fromWin1250(withoutLineEnd(f.readLine()));
+    }
+    if (f.error() != QFileDevice::NoError)
+        throw BrixError(f.fileName() + QStringLiteral(": błąd odczytu (") + f.errorString() + QLatin1Char(')'));
+    if (path.isEmpty())
+        return {};
+    path = existingPathAnyCase(path);
+    return QFileInfo::exists(path) ? path : QString();
+}
+
+void printNotices(QTextStream &out, const CliPrompts &prompts)
+{
+    for (const QString &n : prompts.notices)
+        out << "notice: " << QString(n).replace(QLatin1Char('\n'), QLatin1Char(' ')) << "\n";
+}
+
+void printFile(QTextStream &out, const QString &path, bool written)
+{
+    if (written)
+        out << "written: " << QDir::toNativeSeparators(path) << "\n";
+    else
+        out << "skipped: " << QDir::toNativeSeparators(path) << " exists (--overwrite replaces it)\n";
+}
+
+int run(const QStringList &argv, QTextStream &out)
+{
+    const CliArgs args(argv, {QStringLiteral("--names-base-path")},
+                       {QStringLiteral("--names-base"), QStringLiteral("--overwrite")});
+    const QString bws = args.requirePositional(0, QStringLiteral("FILE.bws"));
+    if (args.positional().size() > 1)
+        throw UsageError{QStringLiteral("one .bws only, not \"%1\"").arg(args.positional().at(1))};
+
+    TournamentState state;
+    {
+        // The state as opening the .bws gives it, without registering this
+        // computer or asking about the terminals; the routes open the
+        // database again themselves.
+        OpenEvent event = openEvent(bws, args);
+        state = std::move(event.state);
+    }
+    state.namesBasePath = args.has(QStringLiteral("--names-base-path"))
+        ? existingPathAnyCase(args.value(QStringLiteral("--names-base-path")))
+        : namesBaseFromTarnIni();
+
+    CliPrompts prompts;
+    prompts.overwrite = args.has(QStringLiteral("--overwrite"));
+    NamesRun result;
+    try {
+        result = args.has(QStringLiteral("--names-base")) ? ResolveFromNamesBase(state, prompts)
+                                                          : ResolveFromPlayerDatabase(state, prompts);
+    } catch (const BrixError &) {
+        printNotices(out, prompts); // what the director was told before the run stopped
+        throw;
+    }
+
+    printNotices(out, prompts);
+    if (result.fromPlayerDatabase)
+        out << "names from the player database\n";
+    else
+        out << "names from the names base " << QDir::toNativeSeparators(state.namesBasePath) << "\n";
+    out << "identifiers placed: " << result.identifiersPlaced << ", players found: " << result.playersFound << "\n";
+    if (!result.listFile.isEmpty())
+        printFile(out, result.listFile, result.listWritten);
+    printFile(out, result.recordFile, result.recordWritten);
+    return 0;
+}
+
+const CommandRegistration registration({
+    QStringLiteral("names"),
+    QStringLiteral("write Tarn's names files from the identifiers typed on the terminals"),
+    QStringLiteral(
+        "Usage: brixcli names FILE.bws [--names-base] [--names-base-path FILE] [--overwrite]\n\n"
+        "Does what \"Czytaj identyfikatory\" does for the event of FILE.bws (the tournament\n"
+        "file lies beside it). Every identifier of the table PlayerNumbers is credited\n"
+        "to whoever sat at that seat in round 1, the players are looked up and Tarn's\n"
+        "names files are written beside the tournament.\n\n"
+        "By default (\"cezarowe\") the names come from the Ludex player database named by\n"
+        "the setting QVX/Ludex DatabaseName: the list file (.LU2 pairs, .LU1 individual)\n"
+        "and the record file (.LUC, .LZA) are written. When no player database is named\n"
+        "or it cannot be opened, the names base is used instead, as in brix.\n"
+        "  --names-base         take the names from Rolvex's names base (.BAN); only the\n"
+        "                       record file is written\n"
+        "  --names-base-path FILE\n"
+        "                       the names base; otherwise the line after [NAZWISKA] in the\n"
+        "                       TARN.INI of the stored paths (QVX/Tarn Vornik, value Tarn)\n"
+        "  --overwrite          replace names files that exist; without it they are\n"
+        "                       skipped, each with a line saying so\n\n"
+        "Prints every notice brix would show (\"notice: ...\") and each file written or\n"
+        "skipped. A names base that is not known or cannot be read stops the command\n"
+        "with exit status 1 before anything is written.\n"),
+    &run,
+});
+
+} // namespace

@@ -1,0 +1,105 @@
+#include "CliArgs.h"
+#include "Command.h"
+#include "EventOpen.h"
+
+#include "BrixError.h"
+#include "ResultView.h"
+#include "StatusGrid.h"
+#include "TransferPass.h"
+
+#include <QThread>
+#include <atomic>
+#include <csignal>
+
+namespace {
+std::atomic<bool> interrupted{false};
+
+void onSignal(int) { interrupted = true; }
+
+QString describe(const TournamentState &state, const StatusGrid &grid, const TransferredResult &t)
+{
+    const QString where = grid.cell(0, t.row).trimmed();
+    return QStringLiteral("#%1 table %2 round %3 board %4 -> slot %5 record %6: %7")
+        .arg(t.id)
+        .arg(where.isEmpty() ? QString::number(t.table) : where)
+        .arg(t.round)
+        .arg(t.board)
+        .arg(t.slot)
+        .arg(t.resultSlot)
+        .arg(t.erased ? QStringLiteral("erased") : DescribeResult(t.scoreWord, t.contract).toText());
+    Q_UNUSED(state);
+}
+
+int run(const QStringList &argv, QTextStream &out)
+{
+    const CliArgs args(argv, {QStringLiteral("--slot"), QStringLiteral("--watch"), QStringLiteral("--passes")}, {});
+    const QString file = args.requirePositional(0, QStringLiteral("FILE.bws"));
+    const bool watch = args.has(QStringLiteral("--watch"));
+    const int seconds = args.intValue(QStringLiteral("--watch"), 10, 5, 2'000'000);
+    const int maxPasses = args.intValue(QStringLiteral("--passes"), watch ? 0 : 1, 1, 1'000'000);
+
+    OpenEvent event = openEvent(file, args);
+    StatusGrid grid;
+    grid.build(event.state);
+    ResultTransfer transfer(event.state, &grid);
+
+    std::signal(SIGINT, onSignal);
+    std::signal(SIGTERM, onSignal);
+
+    int total = 0;
+    int failures = 0;
+    for (int pass = 1; !interrupted && (maxPasses == 0 || pass <= maxPasses); ++pass) {
+        QString error;
+        bool busy = false;
+        try {
+            transfer.PollResults(*event.db);
+        } catch (const BrixBusyError &e) {
+            busy = true;
+            error = e.text();
+        } catch (const BrixError &e) {
+            error = e.text();
+        }
+        const PassOutcome &outcome = transfer.lastOutcome();
+        for (const TransferredResult &t : outcome.transferred)
+            out << describe(event.state, grid, t) << "\n";
+        total += int(outcome.transferred.size());
+        if (!error.isEmpty()) {
+            ++failures;
+            out.flush();
+            QTextStream err(stderr);
+            err << "brixcli transfer: " << (busy ? QStringLiteral("database busy, trying again at the next pass: ") : QString())
+                << QString(error).replace(QLatin1Char('\n'), QLatin1Char(' ')) << "\n";
+            if (!watch)
+                return 1;
+        }
+        if (watch) {
+            out << "pass " << pass << ": " << outcome.transferred.size() << " transferred, " << outcome.skipped
+                << " not placed\n";
+            out.flush();
+            if (maxPasses != 0 && pass >= maxPasses)
+                break;
+            for (int waited = 0; waited < seconds * 10 && !interrupted; ++waited)
+                QThread::msleep(100);
+        } else {
+            if (outcome.skipped > 0)
+                out << outcome.skipped << " new result(s) could not be placed and stay new\n";
+        }
+    }
+    out << "total: " << total << " result(s) transferred\n";
+    return failures > 0 && !watch ? 1 : 0;
+}
+
+const CommandRegistration registration({
+    QStringLiteral("transfer"),
+    QStringLiteral("take new results from a .bws into Tarn's result files"),
+    QStringLiteral("Usage: brixcli transfer FILE.bws [--slot N] [--watch SECONDS] [--passes N]\n\n"
+                   "One pass: every result in FILE.bws that this copy has not yet taken over is\n"
+                   "placed, scored and written into the tournament's .ZAP/.ZAI and .KNT beside the\n"
+                   ".bws, then marked. Prints a line per result and a total.\n\n"
+                   "  --slot N          this copy's mark: 0 Processed (default), 1..4 Processed1..4\n"
+                   "  --watch SECONDS   a pass every SECONDS (at least 5) until interrupted (Ctrl+C);\n"
+                   "                    a failed pass is reported and the next pass tries again\n"
+                   "  --passes N        stop after N passes\n"),
+    &run,
+});
+} // namespace

@@ -1,0 +1,135 @@
+#include "TText.h"
+
+#include "BrixError.h"
+#include "Win1250.h"
+
+#include <QFile>
+#include <limits>
+
+namespace {
+// Larger files than this are not Tarn's number files; refusing them keeps a
+// wrongly chosen file from taking all memory.
+constexpr qint64 MaxFileSize = 64 * 1024 * 1024;
+} // namespace
+
+TText::TText(const QString &path)
+    : m_fileName(path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        brixFail(QStringLiteral("%1: nie można otworzyć pliku (%2)").arg(path, f.errorString()));
+    if (f.size() > MaxFileSize)
+        brixFail(QStringLiteral("%1: plik jest za duży (%2 bajtów)").arg(path).arg(f.size()));
+    m_data = f.readAll();
+    if (f.error() != QFileDevice::NoError)
+        brixFail(QStringLiteral("%1: błąd odczytu (%2)").arg(path, f.errorString()));
+}
+
+TText::TText(const QByteArray &data, const QString &name)
+    : m_data(data), m_fileName(name)
+{
+}
+
+bool TText::isSeparator(char b)
+{
+    return b == 9 || b == 10 || b == 13 || b == 26 || b == 32 || b == '*';
+}
+
+int TText::readByte()
+{
+    if (m_pos >= m_data.size()) {
+        m_endOfData = true;
+        return -1;
+    }
+    m_endOfData = false;
+    return static_cast<unsigned char>(m_data.at(m_pos++));
+}
+
+void TText::SkipComment()
+{
+    int b = readByte();
+    while (b >= 0 && b != 10 && b != 13)
+        b = readByte();
+    while (b == 10 || b == 13)
+        b = readByte();
+    if (b >= 0)
+        stepBack();
+}
+
+void TText::SkipBlanks()
+{
+    int b = readByte();
+    while (b >= 0 && isSeparator(char(b))) {
+        if (b == '*')
+            SkipComment();
+        b = readByte();
+    }
+    if (b >= 0)
+        stepBack();
+}
+
+QByteArray TText::readTokenBytes()
+{
+    SkipBlanks();
+    QByteArray token;
+    int b = readByte();
+    if (b < 0)
+        return token;
+    while (b >= 0 && !isSeparator(char(b))) {
+        token.append(char(b));
+        b = readByte();
+    }
+    if (b >= 0)
+        stepBack(); // a "*" here starts a comment for the next call
+    if (token.startsWith('"')) {
+        // A closing quote that never comes ends at the end of the data.
+        while (!token.endsWith('"') && m_pos < m_data.size()) {
+            const QByteArray next = readTokenBytes();
+            token.append(' ');
+            token.append(next);
+        }
+        token = token.size() >= 2 ? token.mid(1, token.size() - 2) : QByteArray();
+    }
+    return token;
+}
+
+QString TText::ReadToken()
+{
+    return fromWin1250(readTokenBytes());
+}
+
+bool TText::parseInt32(const QByteArray &token, int32_t &value)
+{
+    qsizetype i = 0;
+    bool negative = false;
+    if (i < token.size() && (token[i] == '+' || token[i] == '-')) {
+        negative = token[i] == '-';
+        ++i;
+    }
+    if (i >= token.size())
+        return false;
+    int64_t v = 0;
+    for (; i < token.size(); ++i) {
+        const char c = token[i];
+        if (c < '0' || c > '9')
+            return false;
+        v = v * 10 + (c - '0');
+        if (v > int64_t(std::numeric_limits<int32_t>::max()) + 1)
+            return false;
+    }
+    if (negative)
+        v = -v;
+    if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max())
+        return false;
+    value = static_cast<int32_t>(v);
+    return true;
+}
+
+int32_t TText::ReadNumber()
+{
+    const QByteArray token = readTokenBytes();
+    if (token == "++")
+        return PlusPlus;
+    int32_t v = 0;
+    return parseInt32(token, v) ? v : 0;
+}
