@@ -6,6 +6,7 @@
 #include "TarnPath.h"
 
 #include <QFile>
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -205,7 +206,18 @@ NamesBase OpenNamesBase(const QString &path)
         brixFail(QStringLiteral("%1: nie można otworzyć bazy nazwisk (%2)").arg(found, f.errorString()));
     if (f.size() > MaxNamesBaseBytes)
         brixFail(QStringLiteral("%1: plik za duży na bazę nazwisk (%2 bajtów)").arg(found).arg(f.size()));
-    const QByteArray bytes = f.read(MaxNamesBaseBytes + 1);
+    // Read in pieces up to the cap: one read(MaxNamesBaseBytes + 1) reserves
+    // the whole cap (twice over) for every base, however small, and keeps it
+    // as long as the base lives; a 32-bit process may not find that much
+    // room at all. The cap still holds for a file that grows while read.
+    QByteArray bytes;
+    while (bytes.size() <= MaxNamesBaseBytes) {
+        const QByteArray piece = f.read(std::min<qint64>(64 * 1024, MaxNamesBaseBytes + 1 - bytes.size()));
+        if (piece.isEmpty())
+            break;
+        bytes += piece;
+    }
+    bytes.squeeze();
     if (f.error() != QFileDevice::NoError)
         brixFail(QStringLiteral("%1: błąd odczytu (%2)").arg(found, f.errorString()));
     if (bytes.size() > MaxNamesBaseBytes)

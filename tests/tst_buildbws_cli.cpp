@@ -1,6 +1,10 @@
 // brix-links: brix_bwsdb
 #include "BwsDatabase.h"
 #include "OpenBws.h"
+#include "TournamentState.h"
+// The command line's answers to the logic's questions, tested in this
+// process where no command reaches them with the data the test needs.
+#include "../tools/brixcli/CliPrompts.cpp"
 
 #include "TestFiles.h"
 
@@ -139,6 +143,53 @@ private slots:
         QVERIFY2(built.out.contains("sections: 2 (A, B)\n") && built.out.contains("tables: 7\n")
                      && built.out.contains("RoundData rows: 25\n"),
                  qPrintable(built.out));
+    }
+
+    // Opening a .bws whose times are out of range: the dialog cannot close
+    // on "Nie", so the command line answers like its close box: nothing is
+    // stored, Bridgemate Pro Control is not started, and a notice says why.
+    void settingsAnswerLikeTheDialog_data()
+    {
+        QTest::addColumn<int>("autopoweroff");
+        QTest::addColumn<int>("verification");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("valid times: Nie") << 25 << 3 << 7 << QString();
+        QTest::newRow("3 seconds off") << 3 << 1 << 2 << "AutopoweroffTime \"3\" is not 5 to 60 seconds";
+        QTest::newRow("verification 9") << 10 << 9 << 2 << "VerificationTime \"9\" is not 1 to 7 seconds";
+    }
+    void settingsAnswerLikeTheDialog()
+    {
+        QFETCH(int, autopoweroff);
+        QFETCH(int, verification);
+        QFETCH(int, answer);
+        QFETCH(QString, notice);
+        const QString name = QStringLiteral("SET%1%2").arg(autopoweroff).arg(verification);
+        const QString inf = m_dir.filePath(name + ".INF");
+        writeFileBytes(inf, tournament(0));
+        QCOMPARE(run({"build", inf}).exitCode, 0);
+        const QString bws = m_dir.filePath(name + ".bws");
+        {
+            const std::unique_ptr<BwsDatabase> db = BwsDatabase::open(bws);
+            // ScorePoints 5 shows the box unchecked, which stores 1.
+            db->exec("UPDATE [Settings] SET [AutopoweroffTime] = ?, [VerificationTime] = ?, [ScorePoints] = ?",
+                     {autopoweroff, verification, 5});
+        }
+
+        TournamentState state;
+        state.openedExisting = true;
+        CliPrompts prompts;
+        const OpenBwsOutcome outcome = OpenBridgemateDatabase(state, bws, prompts);
+        QCOMPARE(outcome.dialogResult, answer);
+        QVERIFY(!outcome.launchAttempted);
+        QCOMPARE(prompts.notices, notice.isEmpty() ? QStringList() : QStringList{"the terminal settings were not stored: " + notice});
+
+        const std::unique_ptr<BwsDatabase> db = BwsDatabase::open(bws);
+        const QSqlRecord s = db->rows("SELECT * FROM [Settings]").first();
+        QCOMPARE(s.value("AutopoweroffTime").toInt(), autopoweroff);
+        QCOMPARE(s.value("VerificationTime").toInt(), verification);
+        // "Nie" stores every control as the dialog shows it; the close box stores nothing.
+        QCOMPARE(s.value("ScorePoints").toInt(), answer == 7 ? 1 : 5);
     }
 
     void badArguments_data()

@@ -1,6 +1,7 @@
 // brix-links: brix_eventfixture
 #include "EventFixture.h"
 
+#include "BrixError.h"
 #include "Placement.h"
 #include "StatusGrid.h"
 #include "TransferPass.h"
@@ -67,6 +68,9 @@ private slots:
         TournamentState pairs = shape(1, 8, 4, 0, true);
         QCOMPARE(RowHeaders(pairs).at(GridRowFor(pairs, 2, 3) - 1), QString("H3"));
         QCOMPARE(GridRowFor(pairs, 2147483647, 2147483647), 0); // absurd numbers are no row
+        // SQLite hands over 64-bit numbers: one whose product with the table
+        // count wraps round to a small row is still no row
+        QCOMPARE(GridRowFor(shape(1, 4, 0, 0, true), (int64_t(1) << 62) + 1, 1), 0);
     }
 
     void layout_data()
@@ -114,6 +118,51 @@ private slots:
         p = PlaceResult(st, RoundDataIndex::load(*db), 2, 3, 2, 6);
         QCOMPARE(p.column, 6);
         QCOMPARE(p.slot, 5);
+    }
+
+    void aRoundDataRowWithAbsurdNumbersHidesNoRealOne()
+    {
+        EventFixture ev(1, 4, 4, 2);
+        auto db = ev.open();
+        TournamentState st = ev.loadState(*db);
+        // a damaged row first in the table, then the real row for table 1 round 1
+        db->exec("UPDATE [RoundData] SET [Section]=2097153 WHERE [Section]=1 AND [Table]=1 AND [Round]=1");
+        db->exec("INSERT INTO [RoundData] ([Section],[Table],[Round],[NSPair],[EWPair],[LowBoard],[HighBoard],"
+                 "[custom_Tarn],[custom_Komp],[custom_S],[custom_W]) VALUES (1,1,1,1,5,1,2,1,1,0,0)");
+        const Placement p = PlaceResult(st, RoundDataIndex::load(*db), 1, 1, 1, 2);
+        QCOMPARE(p.column, 2);
+        QCOMPARE(p.slot, 1);
+        QVERIFY(p.transferable(st));
+    }
+
+    void roundDataWithoutTheBoardSetColumnPlacesByBoardNumber()
+    {
+        // a .bws not made by brix: RoundData has no custom_Komp
+        EventFixture ev(1, 4, 4, 2);
+        auto db = ev.open();
+        TournamentState st = ev.loadState(*db);
+        db->exec("ALTER TABLE [RoundData] DROP COLUMN [custom_Komp]");
+        QVERIFY(!db->hasColumn("RoundData", "custom_Komp"));
+        const Placement p = PlaceResult(st, RoundDataIndex::load(*db), 1, 2, 3, 7);
+        QCOMPARE(p.column, 7);
+        QCOMPARE(p.slot, 3);
+
+        EventFixture::addResult(*db, 1, 2, 3, 7, "3 NT", "S", "=");
+        StatusGrid grid;
+        grid.build(st);
+        const PassOutcome out = ResultTransfer(st, &grid).PollResults(*db);
+        QCOMPARE(out.transferred.size(), 1);
+        QCOMPARE(ev.scoreAt((7 - 1) * 4 + 3 - 1), qint16(600)); // board 7: both vulnerable
+        QCOMPARE(grid.cell(7, 2), QString("3"));
+    }
+
+    void aDamagedHeaderGivesAnErrorNotAHugeGrid()
+    {
+        TournamentState st = shape(100, 9999, 0, 0, true);
+        st.totalTables = 999'900;
+        st.boardCount = 100'000;
+        StatusGrid grid;
+        QVERIFY_THROWS_EXCEPTION(BrixError, grid.build(st));
     }
 
     void refreshShowsTakenOverResultsOnly()

@@ -11,6 +11,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 Q_DECLARE_METATYPE(PlayerSlot)
 
 namespace {
@@ -295,6 +299,27 @@ private slots:
         QCOMPARE(names.count(), 3);
         QCOMPARE(names.find("00002")->name, QByteArray("Nowak"));
         QCOMPARE(names.find("00003")->district, QByteArray("WAR"));
+    }
+
+    void namesBaseHoldsNoMoreThanItsFile()
+    {
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 33))
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("NAMES.BAN"));
+        writeFileBytes(path, baseRecord(false, 'A', "Nowak", "3", "KRK", "11111"));
+        // Everything malloc has handed out, large blocks included.
+        const auto inUse = [] {
+            const struct mallinfo2 m = mallinfo2();
+            return qint64(m.uordblks) + qint64(m.hblkhd);
+        };
+        const qint64 before = inUse();
+        const NamesBase names = OpenNamesBase(path);
+        const qint64 held = inUse() - before;
+        QCOMPARE(names.count(), 1);
+        QVERIFY2(held < 1024 * 1024, qPrintable(QStringLiteral("%1 bytes held for a 31-byte base").arg(held)));
+#else
+        QSKIP("needs glibc's malloc statistics");
+#endif
     }
 
     void tinyAndMissingNamesBase()

@@ -399,6 +399,14 @@ private slots:
             << true << 2 << 2 << QStringList{"4"} << QStringList{"", "4", "", "", "", ""};
         QTest::newRow("last row") << true << 2 << 6 << QStringList{"3"} << QStringList{"", "", "", "", "", "3"};
         QTest::newRow("Pomagaj off") << false << 2 << 1 << QStringList{"5"} << QStringList{"5", "", "", "", "", ""};
+        // Below 1 the next table is the last one; the most negative number
+        // there is must not wrap around to the largest.
+        QTest::newRow("negative table") << true << 2 << 1 << QStringList{"-3"} << QStringList{"-3", "6", "5", "4", "3", "2"};
+        QTest::newRow("most negative table")
+            << true << 2 << 1 << QStringList{"-2147483648"}
+            << QStringList{"-2147483648", "6", "5", "4", "3", "2"};
+        QTest::newRow("largest round") << true << 3 << 1 << QStringList{"2147483647"}
+                                       << QStringList{"2147483647", "1", "2", "3", "1", "2"};
     }
     void autoFill()
     {

@@ -57,6 +57,8 @@ private slots:
         QTest::newRow("lone quote") << QByteArray("\" x") << QStringList{"", "x"};
         // The star still separates inside quotes and starts a comment.
         QTest::newRow("star inside quotes") << QByteArray("\"a*b\" x\r\nc\" d") << QStringList{"a c", "d"};
+        // A quoted text inside a quoted text is joined first, then taken in.
+        QTest::newRow("nested quotes") << QByteArray("\"a \"b c\" d\" 5") << QStringList{"a b c d", "5"};
         QTest::newRow("windows-1250") << QByteArray("\"\xA3\xF3\x64\x9F\"") << QStringList{QStringLiteral("Łódź")};
     }
     void readToken()
@@ -84,6 +86,20 @@ private slots:
         TText in(data);
         in.ReadToken();
         QVERIFY(in.ReadToken().isEmpty());
+        QVERIFY(in.endOfData());
+        QCOMPARE(in.ReadNumber(), 0);
+    }
+
+    void deeplyNestedUnclosedQuotesEnd()
+    {
+        // Every token opens a quoted text that never closes: a million levels.
+        QByteArray data;
+        for (int k = 0; k < 1'000'000; ++k)
+            data += "\"a ";
+        data += "7";
+        TText in(data);
+        const QString token = in.ReadToken();
+        QVERIFY(token.startsWith(QLatin1String("a a a ")));
         QVERIFY(in.endOfData());
         QCOMPARE(in.ReadNumber(), 0);
     }

@@ -585,6 +585,47 @@ private slots:
         QCOMPARE(ReadPairList(si).at(23), 46);
     }
 
+    // Read again when a .bws is opened, the header sizes the status grid and
+    // the result walk: numbers no event has are an error naming the file.
+    void headerReadAgainRefusesAbsurdSizes_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        auto inf = [](int index, const QString &value) {
+            QStringList header = infHeader("4", 3, 2, 3, 0, 16, 0);
+            header[index] = value;
+            return crlf(header + pairList(4, 2));
+        };
+        QTest::newRow("negative sections") << "A.INF" << inf(3, "-1");
+        QTest::newRow("tables of all sections beyond the grid")
+            << "A.INF" << crlf(QStringList{"9999", "3", "3", "100000", "0", "3", "0", "0", "6", "0", "0", "0", "0", "12", "0"});
+        QTest::newRow("tables times boards beyond the grid")
+            << "A.INF" << crlf(QStringList{"9999", "3", "3", "10", "0", "3", "0", "0", "6", "0", "0", "0", "0", "100000", "0"});
+        QTest::newRow("boards ++") << "A.INF" << inf(13, "++");
+        QTest::newRow("extra tables beyond any room") << "A.INF" << inf(14, "200000");
+        QTest::newRow("results per board ++") << "A.INF" << inf(8, "++");
+        QTest::newRow("result places beyond the files")
+            << "A.INF" << crlf(QStringList{"4", "3", "3", "2", "0", "3", "0", "16", "50000", "0", "0", "0", "0", "100", "0"}
+                               + pairList(4, 2));
+        QTest::newRow("individual negative extra tables")
+            << "A.IND" << crlf(indHeader(4, 3, 1, "-5", 0, 16, 0, 0, 3) + playerList(4));
+    }
+    void headerReadAgainRefusesAbsurdSizes()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        const QString path = fresh(name, bytes);
+        TournamentState st;
+        st.tournamentBase = path.chopped(4);
+        st.isPairs = name.endsWith(".INF");
+        try {
+            ReadTournamentHeader(st);
+            QFAIL("no error");
+        } catch (const BrixError &e) {
+            QVERIFY2(e.text().contains(path), qPrintable(e.text()));
+        }
+    }
+
     void badInput_data()
     {
         QTest::addColumn<QString>("name");
@@ -612,6 +653,8 @@ private slots:
         const QStringList ind = indHeader(3, 3, 1, "1", 0, 12, 0, 0, 3) + playerList(3) + steps(-1, 1, 0, 0);
         QTest::newRow("individual switch round above 255")
             << "B.IND" << crlf(indHeader(3, 3, 1, "0", 0, 12, 0, 300, 3) + playerList(3) + steps(-1, 1, 0, 0));
+        QTest::newRow("individual empty switch range with a bound above 255")
+            << "B.IND" << crlf(indHeader(3, 3, 1, "0", 0, 12, 0, 0, 300) + playerList(3) + steps(-1, 1, 0, 0));
         QTest::newRow("individual extra player outside the list") << "B.IND" << crlf(ind + QStringList{"1", "2", "3", "13"});
         QTest::newRow("individual step beyond the tables")
             << "B.IND" << crlf(indHeader(3, 3, 1, "0", 0, 12, 0, 0, 3) + playerList(3) + steps(-1, 7, 0, 0));
@@ -733,6 +776,35 @@ private slots:
         const QStringList errors = QString::fromUtf8(bad.readAllStandardError()).split('\n', Qt::SkipEmptyParts);
         QCOMPARE(errors.size(), 1);
         QVERIFY2(errors[0].contains("ZLY.inf") || errors[0].contains("ZLY.INF"), qPrintable(errors[0]));
+    }
+
+    // A --pattern made for another tournament is refused by the grid; the
+    // command must not then accept the derived tables as if it had loaded it.
+    void cliMovementRefusesAPatternOfAnotherShape()
+    {
+        const QString cli = qEnvironmentVariable("BRIX_BIN_DIR") + "/brixcli";
+        if (!QFile::exists(cli))
+            QSKIP("brixcli is not built");
+        const QString examples = testDataPath("../../examples/nontypical");
+        const QString dir = m_dir.filePath("cli-pattern");
+        QDir().mkpath(dir);
+        for (const QString &name : QStringList{"RESERWA.INF", "RESERWA.bmt"})
+            QVERIFY(QFile::copy(examples + "/" + name, dir + "/" + name));
+        writeFileBytes(dir + "/INNY.bmt", "* BAZA=5, STOLY=2\r\n5\t2\r\n");
+
+        auto movement = [&](const QString &pattern) {
+            QProcess p;
+            p.start(cli, {"movement", dir + "/RESERWA.INF", "--sector-kind", "reservoir", "--pattern", dir + "/" + pattern});
+            p.waitForFinished(60000);
+            return std::make_pair(p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+                                  QString::fromUtf8(p.readAllStandardError()));
+        };
+        QCOMPARE(movement("RESERWA.bmt").first, 0);
+        const auto [code, error] = movement("INNY.bmt");
+        QCOMPARE(code, 1);
+        QVERIFY2(error.contains(dir + "/INNY.bmt") && error.contains(Msg::NotPatternForTournament)
+                     && error.contains(Msg::HereBase + "5" + Msg::TablesAre + "2."),
+                 qPrintable(error));
     }
 };
 

@@ -2,11 +2,13 @@
 #include "EventFixture.h"
 
 #include "BrixError.h"
+#include "EventState.h"
 #include "StatusGrid.h"
 #include "TestFiles.h"
 #include "TransferPass.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTest>
@@ -23,6 +25,22 @@ QByteArray knt(std::initializer_list<int> bytes)
 int marked(BwsDatabase &db, const QString &column)
 {
     return db.queryInt(QStringLiteral("SELECT COUNT(*) FROM [ReceivedData] WHERE [%1]<>0").arg(column));
+}
+
+// Whether the SQLite ODBC driver can be reached here (unixODBC, libsqliteodbc).
+bool odbcAvailable(const QString &dir)
+{
+    if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QODBC")))
+        return false;
+    bool ok = false;
+    {
+        QSqlDatabase probe = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), QStringLiteral("probe"));
+        probe.setDatabaseName(QStringLiteral("DRIVER={SQLite3};Database=") + dir + QStringLiteral("/probe.db"));
+        ok = probe.open();
+        probe.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("probe"));
+    return ok;
 }
 } // namespace
 
@@ -293,6 +311,91 @@ private slots:
         QCOMPARE(marked(*db, "Processed"), 3);
         QCOMPARE(marked(*db, "Processed2"), 3);
         QCOMPARE(marked(*db, "Processed1"), 0);
+    }
+
+    // Yes/no columns reach the program as booleans, integers (1, or -1 as
+    // Access stores True) or, through an ODBC driver that does not know the
+    // column's type, as text: "1", "-1", "True".
+    void yesNoValuesInEveryFormTheDriversGive_data()
+    {
+        QTest::addColumn<bool>("odbc");
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<bool>("erased");
+        QTest::newRow("integer 1") << false << QVariant(1) << true;
+        QTest::newRow("Access's -1") << false << QVariant(-1) << true;
+        QTest::newRow("text True") << false << QVariant("True") << true;
+        QTest::newRow("text yes") << false << QVariant("yes") << true;
+        QTest::newRow("text False") << false << QVariant("False") << false;
+        QTest::newRow("NULL") << false << QVariant() << false;
+        QTest::newRow("ODBC, 1 as text") << true << QVariant(1) << true;
+        QTest::newRow("ODBC, -1 as text") << true << QVariant(-1) << true;
+        QTest::newRow("ODBC, text true") << true << QVariant("true") << true;
+        QTest::newRow("ODBC, 0 as text") << true << QVariant(0) << false;
+    }
+    void yesNoValuesInEveryFormTheDriversGive()
+    {
+        QFETCH(bool, odbc);
+        QFETCH(QVariant, stored);
+        QFETCH(bool, erased);
+        EventFixture ev(1, 4, 4, 2);
+        if (odbc && !odbcAvailable(QFileInfo(ev.bwsPath()).path()))
+            QSKIP("the SQLite ODBC driver is not installed");
+        {
+            auto setup = ev.open();
+            const qlonglong id = EventFixture::addResult(*setup, 1, 1, 1, 1, "3 NT", "S", "=");
+            setup->exec("UPDATE [ReceivedData] SET [Erased]=? WHERE [ID]=?", {stored, id});
+            setup->exec("UPDATE [Settings] SET [custom_pairs]=?", {stored});
+        }
+        auto db = BwsDatabase::open(ev.bwsPath(), odbc ? BwsDatabase::Driver::Odbc : BwsDatabase::Driver::Native);
+        // custom_pairs read the same way: an individual event only where it
+        // says no; NULL counts as a pairs event
+        QCOMPARE(ReadIsPairs(*db), erased || stored.isNull());
+        db->exec("UPDATE [Settings] SET [custom_pairs]=1");
+        TournamentState st = ev.loadState(*db);
+        StatusGrid grid;
+        grid.build(st);
+        const PassOutcome out = ResultTransfer(st, &grid).PollResults(*db);
+        QCOMPARE(out.transferred.size(), 1);
+        QCOMPARE(out.transferred.first().erased, erased);
+        QCOMPARE(ev.scoreAt(0), qint16(erased ? 30000 : 400));
+        QCOMPARE(ev.contractAt(0).at(0), char(erased ? 9 : 3));
+        QCOMPARE(marked(*db, "Processed"), 1);
+
+        StatusGrid refreshed;
+        refreshed.build(st);
+        RefreshGrid(st, *db, refreshed);
+        QCOMPARE(refreshed.cell(1, 1), erased ? QString() : QString("1"));
+    }
+
+    void aRowChangedDuringThePassIsNotMarkedAndIsWrittenAgain()
+    {
+        // Another program (a second brixcli correcting a result) changes a
+        // row after this pass has read it: the pass writes what it read, but
+        // must not mark the row, or the correction would never reach Tarn.
+        EventFixture ev(1, 4, 4, 2);
+        auto db = ev.open();
+        TournamentState st = ev.loadState(*db);
+        const qlonglong first = EventFixture::addResult(*db, 1, 1, 1, 1, "3 NT", "S", "=");
+        const qlonglong second = EventFixture::addResult(*db, 1, 2, 1, 3, "4 H", "W", "-1");
+        auto other = ev.open();
+        ResultTransfer transfer(st);
+        transfer.setOnWritten([&](const TransferredResult &t) {
+            if (t.id == first)
+                other->exec("UPDATE [ReceivedData] SET [Contract]='4 S',[Result]='+1',[Processed]=0 WHERE [ID]=?",
+                            {first});
+        });
+        const PassOutcome out = transfer.PollResults(*db);
+        QCOMPARE(out.transferred.size(), 2);
+        QCOMPARE(ev.scoreAt(0), qint16(400)); // what was read
+        QCOMPARE(db->queryInt("SELECT COUNT(*) FROM [ReceivedData] WHERE [Processed]<>0 AND [ID]=?", {first}), 0);
+        QCOMPARE(db->queryInt("SELECT COUNT(*) FROM [ReceivedData] WHERE [Processed]<>0 AND [ID]=?", {second}), 1);
+
+        transfer.setOnWritten({});
+        const PassOutcome again = transfer.PollResults(*db);
+        QCOMPARE(again.transferred.size(), 1);
+        QCOMPARE(again.transferred.first().id, first);
+        QCOMPARE(ev.scoreAt(0), qint16(450)); // the correction: 4 S +1 by South, nobody vulnerable
+        QCOMPARE(marked(*db, "Processed"), 2);
     }
 
     void aFileThatIsNoDatabaseIsAClearError()

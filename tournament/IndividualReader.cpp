@@ -13,14 +13,16 @@ using namespace tournamentdata;
 
 namespace {
 
-// Adds the rounds low + 1 .. high to the switch rounds. Rounds below 1 do
-// not exist and are left out; the set ends at round 255.
+// Adds the rounds low + 1 .. high to the switch rounds. The set holds rounds
+// 0 to 255: a bound above that is an error of the file, also when the range
+// is empty. Rounds below 1 do not exist and are left out.
 void addSwitchRange(SwitchRounds &rounds, int64_t low, int64_t high, const QString &file)
 {
+    for (const int64_t bound : {low + 1, high})
+        if (bound > 255)
+            brixFail(QStringLiteral("%1: runda zmiany kierunków %2 poza zakresem 0..255").arg(file).arg(bound));
     if (high < low + 1)
         return;
-    if (high > 255)
-        brixFail(QStringLiteral("%1: runda zmiany kierunków %2 poza zakresem 0..255").arg(file).arg(high));
     for (int64_t r = std::max<int64_t>(low + 1, 0); r <= high; ++r)
         rounds.set(size_t(r));
 }

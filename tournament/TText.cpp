@@ -68,7 +68,7 @@ void TText::SkipBlanks()
         stepBack();
 }
 
-QByteArray TText::readTokenBytes()
+QByteArray TText::readTokenBytes(int depth)
 {
     SkipBlanks();
     QByteArray token;
@@ -81,10 +81,14 @@ QByteArray TText::readTokenBytes()
     }
     if (b >= 0)
         stepBack(); // a "*" here starts a comment for the next call
-    if (token.startsWith('"')) {
+    // Each quoted token read inside a quoted text is itself one level deeper;
+    // unclosed quotes can nest as deep as the file has tokens, so past
+    // MaxQuoteDepth a token is taken as it stands, or a file full of them
+    // would exhaust the stack.
+    if (token.startsWith('"') && depth < MaxQuoteDepth) {
         // A closing quote that never comes ends at the end of the data.
         while (!token.endsWith('"') && m_pos < m_data.size()) {
-            const QByteArray next = readTokenBytes();
+            const QByteArray next = readTokenBytes(depth + 1);
             token.append(' ');
             token.append(next);
         }

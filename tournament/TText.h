@@ -28,7 +28,9 @@ public:
     // The next token (decoded from Windows-1250); empty at the end of the data.
     // A token that begins with a double quote is joined with the tokens after
     // it, one space between each two, up to one that ends with a double quote;
-    // the outer characters are then dropped.
+    // the outer characters are then dropped. Quoted texts inside it are
+    // joined the same way, down to 64 levels; deeper ones are taken as they
+    // stand (only a broken file nests them at all).
     QString ReadToken();
     // The next token as a 32-bit integer: "++" is 2147483647; a token that is
     // not wholly an integer in range, and the end of the data, give 0.
@@ -47,7 +49,9 @@ public:
     static bool parseInt32(const QByteArray &token, int32_t &value);
 
 private:
-    QByteArray readTokenBytes();
+    // `depth`: how many quoted texts this token is nested in.
+    QByteArray readTokenBytes(int depth = 0);
+    static constexpr int MaxQuoteDepth = 64;
     // One byte, or -1 at the end (which sets the end-of-data flag).
     int readByte();
     void stepBack() { --m_pos; }

@@ -14,6 +14,8 @@ namespace tournamentdata {
 // event, far below a mistake that would take all memory.
 constexpr int64_t MaxMovementSlots = 2'000'000; // over all board sets
 constexpr int32_t MaxListLength = 100'000;      // pair/player list, boards
+constexpr int64_t MaxGridCells = 2'000'000;     // tables x boards of the status grid
+constexpr int64_t MaxResultRecords = 4'000'000; // result places of all boards
 
 // The tournament file of the state: tournamentBase + ".inf" or ".ind",
 // whatever the case of the existing file's name.

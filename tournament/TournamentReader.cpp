@@ -330,8 +330,30 @@ void ReadTournamentHeader(TournamentState &state)
     state.boardCount = in.ReadNumber();
     if (state.isPairs)
         state.extraTables = in.ReadNumber();
+
+    // The grid and the transfer allocate from these numbers: the same caps as
+    // when the tournament is opened, so a header that was changed (or a wrong
+    // file beside the database) is an error naming it, not a runaway allocation.
+    count(state.tableCount, 9999, QStringLiteral("liczba stołów"), file);
+    count(state.roundCount, MaxListLength, QStringLiteral("liczba rund"), file);
+    count(state.sectionCount, MaxListLength, QStringLiteral("liczba sektorów"), file);
+    count(state.extraTables, MaxListLength, QStringLiteral("liczba stołów sektora nietypowego"), file);
+    count(state.boardCount, MaxListLength, QStringLiteral("liczba rozdań"), file);
+    count(state.pairListLength, MaxListLength, QStringLiteral("długość listy par"), file);
+    count(state.resultsPerBoard, MaxListLength, QStringLiteral("liczba zapisów na rozdanie"), file);
+    if (int64_t(state.resultsPerBoard) * state.boardCount > MaxResultRecords)
+        brixFail(QStringLiteral("%1: za dużo zapisów (%2 na rozdanie, %3 rozdań)")
+                     .arg(file)
+                     .arg(state.resultsPerBoard)
+                     .arg(state.boardCount));
     const QString what = file + QStringLiteral(": liczba stołów");
     state.totalTables = checked::add(checked::mul(state.sectionCount, state.tableCount, what), state.extraTables, what);
+    const int64_t cells = (int64_t(state.totalTables) + 1) * (int64_t(state.boardCount) + 1);
+    if (cells > MaxGridCells)
+        brixFail(QStringLiteral("%1: za dużo stołów (%2) i rozdań (%3) jak na jeden turniej")
+                     .arg(file)
+                     .arg(state.totalTables)
+                     .arg(state.boardCount));
 }
 
 std::vector<int32_t> ReadPairList(const TournamentState &state)

@@ -38,7 +38,9 @@ int32_t BoardNumberFor(const TournamentState &state, int32_t i);
 // then tableCount, roundCount, boardsPerRound, sectionCount, extraTables
 // (and extraSectors for individual), pairListLength, resultsPerBoard,
 // boardCount, and totalTables = sectionCount * tableCount + extraTables.
-// percentDefault is not touched; nothing after the header is read.
+// percentDefault is not touched; nothing after the header is read. Throws
+// BrixError naming the file when a count is negative or absurd, or the tables,
+// boards and result places are more than one event can have.
 void ReadTournamentHeader(TournamentState &state);
 
 // The pair (player) list read again from the tournament file: the first 15

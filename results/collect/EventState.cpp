@@ -5,6 +5,7 @@
 #include "TarnPath.h"
 #include "TournamentReader.h"
 #include "TournamentState.h"
+#include "YesNo.h"
 
 bool ReadIsPairs(BwsDatabase &db)
 {
@@ -12,7 +13,7 @@ bool ReadIsPairs(BwsDatabase &db)
         QSqlQuery q = db.exec(QStringLiteral("SELECT [custom_pairs] FROM [Settings]"));
         if (!q.next() || q.value(0).isNull())
             return true;
-        return q.value(0).toInt() != 0;
+        return ReadYesNo(q.value(0));
     } catch (const BrixError &) {
         return true; // an older database without the column: a pairs event
     }

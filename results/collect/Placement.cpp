@@ -31,20 +31,27 @@ bool fitsInt32(int64_t v)
 }
 } // namespace
 
-uint64_t RoundDataIndex::key(int32_t section, int32_t table, int32_t round)
+size_t RoundDataIndex::KeyHash::operator()(const Key &k) const noexcept
 {
-    // 21 bits each covers every real section, table and round; larger
-    // numbers only collide with other absurd keys, and find() compares the
-    // stored values anyway.
-    return (uint64_t(uint32_t(section)) & 0x1FFFFF) << 42 | (uint64_t(uint32_t(table)) & 0x1FFFFF) << 21
-        | (uint64_t(uint32_t(round)) & 0x1FFFFF);
+    // The whole key takes part: a row with absurd numbers must never stand
+    // in for a real table and round.
+    const uint64_t sectionTable = uint64_t(uint32_t(k.section)) << 32 | uint32_t(k.table);
+    return std::hash<uint64_t>()(sectionTable) ^ (std::hash<uint32_t>()(uint32_t(k.round)) * 0x9E3779B97F4A7C15ull);
 }
 
 RoundDataIndex RoundDataIndex::load(BwsDatabase &db)
 {
     RoundDataIndex index;
-    QSqlQuery q = db.exec(QStringLiteral("SELECT [Section],[Table],[Round],[custom_Tarn],[custom_Komp],"
-                                         "[LowBoard],[HighBoard] FROM [RoundData]"));
+    // A .bws whose RoundData lacks the board-set columns (not made by brix)
+    // still places results, by the printed board number alone. One look at
+    // the catalog; where it cannot be read, the SELECT reports the error.
+    const QSqlRecord columns = db.database().record(QStringLiteral("RoundData"));
+    auto column = [&columns](const QString &name) {
+        return columns.isEmpty() || columns.indexOf(name) >= 0 ? bq(name) : QStringLiteral("NULL");
+    };
+    QSqlQuery q = db.exec(QStringLiteral("SELECT [Section],[Table],[Round],[custom_Tarn],")
+                          + column(QStringLiteral("custom_Komp")) + QLatin1Char(',') + column(QStringLiteral("LowBoard"))
+                          + QLatin1Char(',') + column(QStringLiteral("HighBoard")) + QStringLiteral(" FROM [RoundData]"));
     while (q.next()) {
         const auto section = intOrEmpty(q.value(0));
         const auto table = intOrEmpty(q.value(1));
@@ -53,7 +60,7 @@ RoundDataIndex RoundDataIndex::load(BwsDatabase &db)
             continue; // a row nobody can be placed at
         RoundDataRow row{*section, *table, *round, intOrEmpty(q.value(3)), intOrEmpty(q.value(4)),
                          intOrEmpty(q.value(5)), intOrEmpty(q.value(6))};
-        const uint64_t k = key(row.section, row.table, row.round);
+        const Key k{row.section, row.table, row.round};
         index.m_rows.emplace(k, row);
         if (index.m_first.find(k) == index.m_first.end())
             index.m_first.emplace(k, row);
@@ -63,7 +70,7 @@ RoundDataIndex RoundDataIndex::load(BwsDatabase &db)
 
 const RoundDataRow *RoundDataIndex::find(int32_t section, int32_t table, int32_t round) const
 {
-    const auto it = m_first.find(key(section, table, round));
+    const auto it = m_first.find(Key{section, table, round});
     if (it == m_first.end())
         return nullptr;
     const RoundDataRow &r = it->second;
@@ -74,7 +81,7 @@ const RoundDataRow *RoundDataIndex::find(int32_t section, int32_t table, int32_t
 
 const RoundDataRow *RoundDataIndex::findInSet(int32_t section, int32_t table, int32_t round, int32_t boardSet) const
 {
-    const auto range = m_rows.equal_range(key(section, table, round));
+    const auto range = m_rows.equal_range(Key{section, table, round});
     const RoundDataRow *found = nullptr;
     for (auto it = range.first; it != range.second; ++it) {
         const RoundDataRow &r = it->second;
@@ -98,14 +105,16 @@ bool Placement::transferable(const TournamentState &state) const
 
 int32_t GridRowFor(const TournamentState &state, int64_t section, int64_t table)
 {
+    // SQLite hands over 64-bit numbers: anything outside 32 bits is no row,
+    // and checking first keeps the products below within 64 bits.
+    if (!fitsInt32(section) || !fitsInt32(table))
+        return 0;
     int64_t row;
     if (state.isPairs || state.extraSectors < 1 || section <= state.sectionCount)
         row = (section - 1) * state.tableCount + table;
     else
         row = int64_t(state.extraTables / state.extraSectors) * (section - state.sectionCount - 1)
             + int64_t(state.sectionCount) * state.tableCount + table;
-    // Sections and tables come from the database as 32-bit numbers, so the
-    // products above stay within 64 bits; anything outside 32 bits is no row.
     return fitsInt32(row) ? int32_t(row) : 0;
 }
 

@@ -14,7 +14,7 @@ struct TournamentState;
 QString ProcessedColumn(int32_t processedSlot);
 
 // One RoundData row as the placement needs it. A column that holds no
-// number (NULL) is empty here.
+// number (NULL), or that the table does not have, is empty here.
 struct RoundDataRow
 {
     int32_t section = 0;
@@ -40,9 +40,17 @@ public:
     int size() const { return int(m_rows.size()); }
 
 private:
-    static uint64_t key(int32_t section, int32_t table, int32_t round);
-    std::unordered_map<uint64_t, RoundDataRow> m_first;
-    std::unordered_multimap<uint64_t, RoundDataRow> m_rows;
+    struct Key
+    {
+        int32_t section, table, round;
+        bool operator==(const Key &) const = default;
+    };
+    struct KeyHash
+    {
+        size_t operator()(const Key &k) const noexcept;
+    };
+    std::unordered_map<Key, RoundDataRow, KeyHash> m_first;
+    std::unordered_multimap<Key, RoundDataRow, KeyHash> m_rows;
 };
 
 // Where a received result belongs: the grid row (table), the column (board

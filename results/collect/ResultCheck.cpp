@@ -5,6 +5,7 @@
 #include "ResultView.h"
 #include "RowRecords.h"
 #include "TournamentState.h"
+#include "YesNo.h"
 
 #include <map>
 
@@ -28,7 +29,7 @@ ResultCheckReport CheckResults(const TournamentState &state, BwsDatabase &db)
                                         q.value(3).toLongLong(), q.value(4).toLongLong());
         if (!p.transferable(state))
             continue;
-        if (q.value(11).toInt() == 0)
+        if (!ReadYesNo(q.value(11)))
             ++report.unmarked;
         ReceivedResult r;
         r.board = q.value(4).toInt();
@@ -37,7 +38,7 @@ ResultCheckReport CheckResults(const TournamentState &state, BwsDatabase &db)
         r.result = q.value(7).toString();
         r.lead = q.value(8).toString();
         r.remarks = q.value(9).toString();
-        r.erased = q.value(10).toInt() != 0;
+        r.erased = ReadYesNo(q.value(10));
         const int32_t slot = ResultSlot(p.column, p.slot, state.resultsPerBoard);
         expected[slot] = Expected{q.value(0).toLongLong(), BuildRowRecords(r)};
     }

@@ -1,15 +1,28 @@
 #include "StatusGrid.h"
 
+#include "BrixError.h"
 #include "BwsDatabase.h"
 #include "Placement.h"
 #include "TournamentState.h"
+#include "YesNo.h"
 
 #include <algorithm>
 
 void StatusGrid::build(const TournamentState &state)
 {
-    m_rows = std::max(0, state.totalTables) + 1;
-    m_columns = std::max(0, state.boardCount) + 1;
+    // The sizes come from the tournament file: a damaged header must give an
+    // error, not an attempt to hold billions of cells.
+    constexpr int64_t MaxCells = 4'000'000;
+    const int64_t rows = int64_t(std::max(0, state.totalTables)) + 1;
+    const int64_t columns = int64_t(std::max(0, state.boardCount)) + 1;
+    if (rows * columns > MaxCells)
+        throw BrixError(QStringLiteral("%1: %2 stołów i %3 rozdań to za dużo na tabelę wyników (najwyżej %4 pól)")
+                            .arg(state.tournamentBase)
+                            .arg(state.totalTables)
+                            .arg(state.boardCount)
+                            .arg(MaxCells));
+    m_rows = int(rows);
+    m_columns = int(columns);
     m_cells.assign(size_t(m_rows) * size_t(m_columns), QString());
     for (int c = 1; c < m_columns; ++c)
         setCell(c, 0, QString::number(state.boardNumber(c)));
@@ -127,7 +140,7 @@ void RefreshGrid(const TournamentState &state, BwsDatabase &db, StatusGrid &grid
                                         q.value(2).toLongLong(), q.value(3).toLongLong());
         if (!p.inGrid(state))
             continue;
-        const bool erased = q.value(4).toInt() != 0;
+        const bool erased = ReadYesNo(q.value(4));
         grid.setCell(p.column, p.row, erased ? QString() : QString::number(q.value(2).toLongLong()));
     }
 }

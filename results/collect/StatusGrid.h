@@ -16,7 +16,8 @@ class StatusGrid
 {
 public:
     // Sizes the grid (totalTables + 1 rows, boardCount + 1 columns) and writes
-    // the headers; every data cell is empty.
+    // the headers; every data cell is empty. Throws BrixError when the
+    // tournament's numbers ask for more cells than any event can have.
     void build(const TournamentState &state);
 
     int rowCount() const { return m_rows; }

@@ -6,6 +6,7 @@
 #include "RowRecords.h"
 #include "StatusGrid.h"
 #include "TournamentState.h"
+#include "YesNo.h"
 
 #include <QSqlQuery>
 #include <vector>
@@ -16,7 +17,13 @@ struct NewRow
     int64_t id;
     QVariant section, table, round, board;
     ReceivedResult result;
+    QVariantList read; // the columns as read, to see later whether the row changed
 };
+
+const QString kRowColumns = QStringLiteral(
+    "SELECT [ID],[Section],[Table],[Round],[Board],[NS/EW],[Contract],[Result],[LeadCard],[Remarks],[Erased] "
+    "FROM [ReceivedData]");
+constexpr int kRowColumnCount = 11;
 
 // Holds transferBusy for the length of one pass, and gives it back however
 // the pass ends: a file that Tarn held for a moment must not stop every
@@ -79,11 +86,12 @@ PassOutcome ResultTransfer::PollResults(BwsDatabase &db)
     // server is not kept waiting while Tarn's files are written.
     std::vector<NewRow> rows;
     {
-        QSqlQuery q = db.exec(QStringLiteral("SELECT [ID],[Section],[Table],[Round],[Board],[NS/EW],[Contract],"
-                                             "[Result],[LeadCard],[Remarks],[Erased] FROM [ReceivedData] WHERE (")
-                              + mark + QStringLiteral("=0 OR ") + mark + QStringLiteral(" IS NULL) ORDER BY [ID]"));
+        QSqlQuery q = db.exec(kRowColumns + QStringLiteral(" WHERE (") + mark + QStringLiteral("=0 OR ") + mark
+                              + QStringLiteral(" IS NULL) ORDER BY [ID]"));
         while (q.next()) {
             NewRow r;
+            for (int i = 1; i < kRowColumnCount; ++i)
+                r.read << q.value(i);
             r.id = q.value(0).toLongLong();
             r.section = q.value(1);
             r.table = q.value(2);
@@ -94,12 +102,12 @@ PassOutcome ResultTransfer::PollResults(BwsDatabase &db)
             r.result.result = q.value(7).toString();
             r.result.lead = q.value(8).toString();
             r.result.remarks = q.value(9).toString();
-            r.result.erased = q.value(10).toInt() != 0;
+            r.result.erased = ReadYesNo(q.value(10));
             rows.push_back(std::move(r));
         }
     }
 
-    std::vector<int64_t> written;
+    std::vector<const NewRow *> written;
     auto commitMarks = [&]() {
         if (written.empty())
             return;
@@ -107,8 +115,35 @@ PassOutcome ResultTransfer::PollResults(BwsDatabase &db)
         try {
             QSqlQuery update = db.prepare(QStringLiteral("UPDATE [ReceivedData] SET ") + mark
                                           + QStringLiteral("=? WHERE [ID]=?"));
-            for (int64_t id : written)
-                db.run(update, {true, QVariant::fromValue<qlonglong>(id)});
+            for (const NewRow *r : written)
+                db.run(update, {true, QVariant::fromValue<qlonglong>(r->id)});
+            // A row changed since it was read (corrected meanwhile by another
+            // brix or brixcli) was written as it was, not as it is now: it
+            // keeps no mark, so that the next pass writes what it holds. The
+            // marks above come first so that the check runs under this
+            // transaction's write lock.
+            std::vector<bool> unchanged(written.size(), false);
+            {
+                QSqlQuery now = db.exec(kRowColumns + QStringLiteral(" WHERE [ID]>=? AND [ID]<=? ORDER BY [ID]"),
+                                        {QVariant::fromValue<qlonglong>(written.front()->id),
+                                         QVariant::fromValue<qlonglong>(written.back()->id)});
+                size_t k = 0; // both lists run in ID order
+                while (k < written.size() && now.next()) {
+                    const int64_t id = now.value(0).toLongLong();
+                    while (k < written.size() && written[k]->id < id)
+                        ++k;
+                    if (k == written.size() || written[k]->id != id)
+                        continue;
+                    bool same = true;
+                    for (int i = 1; same && i < kRowColumnCount; ++i)
+                        same = now.value(i) == written[k]->read.at(i - 1);
+                    unchanged[k] = same;
+                }
+                now.finish();
+            }
+            for (size_t k = 0; k < written.size(); ++k)
+                if (!unchanged[k])
+                    db.run(update, {false, QVariant::fromValue<qlonglong>(written[k]->id)});
             db.commit();
         } catch (...) {
             try {
@@ -138,7 +173,7 @@ PassOutcome ResultTransfer::PollResults(BwsDatabase &db)
             const RowRecords records = BuildRowRecords(result);
             const int32_t resultSlot = ResultSlot(p.column, p.slot, m_state.resultsPerBoard);
             WriteResult(m_state.tournamentBase, m_state.isPairs, resultSlot, records.scoreWord, records.contract);
-            written.push_back(r.id);
+            written.push_back(&r);
             if (m_grid)
                 m_grid->setCell(p.column, p.row, result.erased ? QString() : QString::number(round));
             TransferredResult t;
@@ -155,6 +190,8 @@ PassOutcome ResultTransfer::PollResults(BwsDatabase &db)
             t.contract = records.contract;
             t.erased = result.erased;
             outcome.transferred.append(t);
+            if (m_onWritten)
+                m_onWritten(t);
         }
     } catch (const BrixError &) {
         // Keep what was written: mark it, then report the failure. If even

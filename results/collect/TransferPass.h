@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 class BwsDatabase;
 class StatusGrid;
@@ -42,7 +43,9 @@ struct PassOutcome
 // it for an erased row); and marks the row. Marks are set only for rows whose
 // records are safely written, and committed together at the end of the pass:
 // writing a result into its slot is idempotent, so a pass cut short only
-// means the same results are written again.
+// means the same results are written again. A row that changed between
+// being read and the commit (a correction from another program) keeps no
+// mark and is written again as it is now.
 //
 // A pass that fails (a result file missing, read-only or too short, the
 // database locked) throws BrixError after marking what it did write; the
@@ -54,6 +57,10 @@ public:
     ResultTransfer(TournamentState &state, StatusGrid *grid = nullptr);
 
     PassOutcome PollResults(BwsDatabase &db);
+    // Called after each result's records are written, while the pass goes
+    // on (its mark is committed at the end of the pass): the command line
+    // reports every result as it lands.
+    void setOnWritten(std::function<void(const TransferredResult &)> onWritten) { m_onWritten = std::move(onWritten); }
     // What the last pass did, also when it ended with an error.
     const PassOutcome &lastOutcome() const { return m_last; }
 
@@ -64,4 +71,5 @@ private:
     StatusGrid *m_grid;
     bool m_indexTried = false;
     PassOutcome m_last;
+    std::function<void(const TransferredResult &)> m_onWritten;
 };

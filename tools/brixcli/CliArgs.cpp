@@ -43,6 +43,12 @@ int CliArgs::intValue(const QString &name, int fallback, int min, int max) const
     return v;
 }
 
+void CliArgs::allowPositional(int count) const
+{
+    if (m_positional.size() > count)
+        throw UsageError{QStringLiteral("unexpected argument \"%1\"").arg(m_positional.at(count))};
+}
+
 QString CliArgs::requirePositional(int index, const QString &what) const
 {
     if (index >= m_positional.size())

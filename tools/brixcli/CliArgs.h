@@ -19,6 +19,8 @@ public:
     // A whole decimal number within min..max, or a usage error naming the option.
     int intValue(const QString &name, int fallback, int min, int max) const;
     QString requirePositional(int index, const QString &what) const;
+    // A usage error naming the first positional word beyond `count`.
+    void allowPositional(int count) const;
 
 private:
     QStringList m_positional;

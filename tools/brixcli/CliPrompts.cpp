@@ -2,6 +2,7 @@
 
 #include "BrixError.h"
 #include "Command.h"
+#include "EventSettings.h"
 #include "NonTypical.h"
 
 namespace {
@@ -82,7 +83,8 @@ QString CliPrompts::optionsUsage()
         "  --barometer yes|no   whether the non-typical part of an individual\n"
         "                       tournament is a barometer (or big Howell)\n"
         "  --pattern FILE.bmt   load the tables and rounds of the non-typical sector\n"
-        "                       from a sector pattern, then accept them\n"
+        "                       from a sector pattern, then accept them (a pattern\n"
+        "                       made for another shape of tournament is an error)\n"
         "  --accept             accept the tables and rounds of the non-typical sector\n"
         "                       as derived\n");
 }
@@ -92,6 +94,8 @@ int CliPrompts::askMessage(const QString &text, MessageKind kind, unsigned butto
     Q_UNUSED(kind);
     if (buttons == MessageButton::Ok) {
         notices << text;
+        if (text.startsWith(Msg::NotPatternForTournament))
+            m_patternRefusal = QString(text).replace(QLatin1Char('\n'), QLatin1Char(' '));
         return DialogResult::Ok;
     }
     if (text == Msg::AskBarometer) {
@@ -128,6 +132,10 @@ int CliPrompts::showSectorCheck(SectorCheckGrid &grid)
         m_patternLoaded = true;
         return 4;
     }
+    // The pattern asked for did not fit: accepting the grid now would take
+    // the tables and rounds from somewhere else without a word.
+    if (!m_patternRefusal.isEmpty())
+        brixFail(pattern + QStringLiteral(": ") + m_patternRefusal);
     if (!pattern.isEmpty() || accept)
         return 1;
     brixFail(QStringLiteral("the tournament has a non-typical sector: check its tables and rounds with "
@@ -140,7 +148,16 @@ QString CliPrompts::choosePatternToSave() { return QString(); }
 
 int CliPrompts::showEventSettings(EventSettingsForm &form)
 {
-    Q_UNUSED(form);
-    // The settings as they stand, and do not start Bridgemate Pro Control.
-    return DialogResult::No;
+    // The settings as they stand, and do not start Bridgemate Pro Control:
+    // "Nie". Like the dialog, it does not close on "Nie" while a time is out of
+    // range; the only way out is then the close box, which stores nothing.
+    const int answer = BitBtn1Click(form, EventSettingsResult::No);
+    if (answer == EventSettingsResult::No)
+        return answer;
+    const bool autopoweroff = form.focus == EventSettingsForm::Focus::Edit10;
+    notices << QStringLiteral("the terminal settings were not stored: %1 \"%2\" is not %3 seconds")
+                   .arg(autopoweroff ? QStringLiteral("AutopoweroffTime") : QStringLiteral("VerificationTime"),
+                        autopoweroff ? form.edit10 : form.edit11,
+                        autopoweroff ? QStringLiteral("5 to 60") : QStringLiteral("1 to 7"));
+    return EventSettingsResult::Abandon;
 }

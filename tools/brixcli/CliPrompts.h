@@ -11,8 +11,12 @@
 //   --barometer yes|no                                   "is it a barometer?" (individual)
 //   --pattern FILE.bmt   loads that pattern into the sector check grid, then accepts
 //   --accept             accepts the sector check grid as derived
-// A question that no option answers is an error naming the option to give.
-// Notices (information messages) are collected in `notices`.
+// A question that no option answers is an error naming the option to give;
+// so is a --pattern that does not fit the tournament. Notices (information
+// messages) are collected in `notices`. The terminal settings dialog is
+// answered "Nie" (stored as they stand, nothing started); when a time in the
+// database is out of range it cannot close that way, and the answer is then
+// "Zaniechaj" (nothing stored) with a notice.
 class CliPrompts : public Prompts
 {
 public:
@@ -43,4 +47,5 @@ public:
 
 private:
     bool m_patternLoaded = false;
+    QString m_patternRefusal; // the notice refusing a pattern that did not fit
 };

@@ -21,9 +21,9 @@ struct CommandRegistration
 
 const QList<Command> &registeredCommands();
 
-// A failure the command reports as its one-line error; main() prints it
-// to stderr as "brixcli: <text>" and exits with status 1. BrixError from the
-// logic is reported the same way.
+// Wrong arguments: main() prints the text as one line on stderr and exits
+// with status 2. A BrixError from the logic is printed the same way and
+// exits with status 1.
 struct UsageError
 {
     QString text;

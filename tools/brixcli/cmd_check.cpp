@@ -2,19 +2,26 @@
 #include "Command.h"
 #include "EventOpen.h"
 
+#include "BrixError.h"
 #include "ResultCheck.h"
 
 namespace {
 int run(const QStringList &argv, QTextStream &out)
 {
     const CliArgs args(argv, {QStringLiteral("--slot")}, {});
+    args.allowPositional(1);
     OpenEvent event = openEvent(args.requirePositional(0, QStringLiteral("FILE.bws")), args);
     const ResultCheckReport report = CheckResults(event.state, *event.db);
     for (const QString &m : report.mismatches)
         out << "mismatch: " << m << "\n";
     out << report.slotsChecked << " result slot(s) checked, " << report.mismatches.size() << " mismatch(es), "
         << report.unmarked << " result row(s) not yet taken over\n";
-    return report.mismatches.isEmpty() && report.unmarked == 0 ? 0 : 1;
+    if (!report.mismatches.isEmpty() || report.unmarked != 0)
+        throw BrixError(QStringLiteral("Tarn's files do not hold every received result: %1 mismatch(es), %2 row(s) "
+                                       "not yet taken over")
+                            .arg(report.mismatches.size())
+                            .arg(report.unmarked));
+    return 0;
 }
 
 const CommandRegistration registration({
@@ -24,7 +31,8 @@ const CommandRegistration registration({
                    "For every result slot that a received result can be placed in, compares what\n"
                    "the .ZAP/.ZAI and .KNT hold with the records of the newest row for that slot.\n"
                    "Exit status 0 when every slot matches and every placeable row is taken over\n"
-                   "by this copy (--slot N), 1 otherwise; mismatches are listed.\n"),
+                   "by this copy (--slot N); 1 otherwise, with one line on stderr; mismatches\n"
+                   "are listed on stdout. 2 for wrong arguments.\n"),
     &run,
 });
 } // namespace

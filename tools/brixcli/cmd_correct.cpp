@@ -4,6 +4,7 @@
 
 #include "BrixError.h"
 #include "Corrections.h"
+#include "Placement.h"
 #include "Prompts.h"
 #include "StatusGrid.h"
 
@@ -27,6 +28,14 @@ public:
 private:
     QTextStream &m_out;
 };
+
+// The dialog's fields in one line: contract, declarer, tricks, lead.
+QString fieldsText(const CorrectionForm &form)
+{
+    QStringList parts{form.contract, form.declarerText(), form.trickText(), form.leadText()};
+    parts.removeAll(QString());
+    return parts.join(QLatin1Char(' ')) + (form.wrongLines ? QStringLiteral(" (złe linie)") : QString());
+}
 
 // "A3:14", " 3:14", "H2:7": a row header as the grid shows it and a printed board number.
 void findCell(const StatusGrid &grid, const QString &spec, int &column, int &row)
@@ -58,6 +67,24 @@ int run(const QStringList &argv, QTextStream &out)
                         QStringLiteral("--declarer"), QStringLiteral("--lead"), QStringLiteral("--tricks")},
                        {QStringLiteral("--wrong-lines"), QStringLiteral("--right-lines"), QStringLiteral("--clear-mark"),
                         QStringLiteral("--clear-all-marks")});
+    args.allowPositional(1);
+    // Options that cannot go together are refused before the file is touched:
+    // a field given with a mark command would otherwise be silently dropped.
+    QStringList fields;
+    for (const char *name : {"--contract", "--declarer", "--lead", "--tricks", "--wrong-lines", "--right-lines"})
+        if (args.has(QLatin1String(name)))
+            fields << QLatin1String(name);
+    const bool clearAll = args.has(QStringLiteral("--clear-all-marks"));
+    const bool clearOne = args.has(QStringLiteral("--clear-mark"));
+    if (clearAll && (args.has(QStringLiteral("--cell")) || clearOne || !fields.isEmpty()))
+        throw UsageError{QStringLiteral("--clear-all-marks takes no cell and no fields")};
+    if (clearOne && !fields.isEmpty())
+        throw UsageError{QStringLiteral("--clear-mark takes no fields (%1)").arg(fields.join(QStringLiteral(", ")))};
+    if (args.has(QStringLiteral("--wrong-lines")) && args.has(QStringLiteral("--right-lines")))
+        throw UsageError{QStringLiteral("--wrong-lines and --right-lines exclude each other")};
+    if (!clearAll && !args.has(QStringLiteral("--cell")))
+        throw UsageError{QStringLiteral("name the cell with --cell ROWHEADER:BOARD, or use --clear-all-marks")};
+
     OpenEvent event = openEvent(args.requirePositional(0, QStringLiteral("FILE.bws")), args);
     TournamentState &state = event.state;
     StatusGrid grid;
@@ -65,19 +92,15 @@ int run(const QStringList &argv, QTextStream &out)
     RefreshGrid(state, *event.db, grid);
     NoticePrompts prompts(out);
 
-    if (args.has(QStringLiteral("--clear-all-marks"))) {
+    if (clearAll) {
         ClearAllMarks(state, *event.db, grid, prompts);
-        out << "all marks of " << (state.processedSlot ? QStringLiteral("Processed%1").arg(state.processedSlot)
-                                                        : QStringLiteral("Processed"))
-            << " cleared\n";
+        out << "all marks of " << ProcessedColumn(state.processedSlot) << " cleared\n";
         return 0;
     }
-    if (!args.has(QStringLiteral("--cell")))
-        throw UsageError{QStringLiteral("name the cell with --cell ROWHEADER:BOARD, or use --clear-all-marks")};
     int column = 0, row = 0;
     findCell(grid, args.value(QStringLiteral("--cell")), column, row);
 
-    if (args.has(QStringLiteral("--clear-mark"))) {
+    if (clearOne) {
         if (!ClearMark(state, *event.db, grid, column, row))
             throw BrixError(QStringLiteral("the cell %1 holds no result whose mark can be cleared")
                                 .arg(args.value(QStringLiteral("--cell"))));
@@ -90,7 +113,8 @@ int run(const QStringList &argv, QTextStream &out)
         throw BrixError(QStringLiteral("the cell %1 holds no result that can be corrected")
                             .arg(args.value(QStringLiteral("--cell"))));
     CorrectionForm &form = session->form;
-    out << form.labelRound << ", " << form.labelTable << ", " << form.labelBoard << "\n";
+    out << form.labelRound << ", " << form.labelTable << ", " << form.labelBoard << "\n"
+        << "was: " << fieldsText(form) << "\n";
     if (args.has(QStringLiteral("--contract")))
         form.contract = args.value(QStringLiteral("--contract"));
     if (args.has(QStringLiteral("--declarer")) && !form.selectDeclarer(args.value(QStringLiteral("--declarer")).toUpper()))
@@ -112,8 +136,7 @@ int run(const QStringList &argv, QTextStream &out)
                                        "(\"3 NT x\"), \"PASS\" or a split score such as \"35%-60%\"")
                             .arg(form.contract));
     ApplyCorrection(state, *event.db, *session, grid);
-    out << "stored: " << form.contract << " " << form.declarerText() << " " << form.trickText() << " "
-        << form.leadText() << (form.wrongLines ? " (złe linie)" : "") << "\n"
+    out << "stored: " << fieldsText(form) << "\n"
         << "the next transfer writes the corrected result\n";
     return 0;
 }
@@ -133,7 +156,14 @@ const CommandRegistration registration({
                    "  --lead CARD       C2 .. SA, e.g. HK, C10\n"
                    "  --tricks T        \"=\", \"+1\", \"-2\" (as offered for the contract's level)\n"
                    "  --wrong-lines / --right-lines   the pairs sat in the wrong lines, or not\n"
-                   "The same rules and refusals as the correction dialog apply.\n"),
+                   "The same rules and refusals as the correction dialog apply.\n\n"
+                   "  --clear-mark       clear this copy's mark of the cell's newest valid result,\n"
+                   "                     so the next transfer writes it again unchanged\n"
+                   "  --clear-all-marks  clear this copy's mark of every result (erased ones too);\n"
+                   "                     the other copies' marks stay\n"
+                   "  --slot N           this copy's mark: 0 Processed (default), 1..4 Processed1..4\n\n"
+                   "Exit status 0 when done, 1 when the cell holds nothing to change or the input\n"
+                   "is refused, 2 for wrong arguments.\n"),
     &run,
 });
 } // namespace

@@ -8,6 +8,7 @@ namespace {
 int run(const QStringList &argv, QTextStream &out)
 {
     const CliArgs args(argv, {QStringLiteral("--slot")}, {});
+    args.allowPositional(1);
     OpenEvent event = openEvent(args.requirePositional(0, QStringLiteral("FILE.bws")), args);
     StatusGrid grid;
     grid.build(event.state);

@@ -13,6 +13,7 @@ namespace {
 int run(const QStringList &argv, QTextStream &out)
 {
     const CliArgs args(argv, {}, {QStringLiteral("--played")});
+    args.allowPositional(1);
     const QString given = existingPathAnyCase(args.requirePositional(0, QStringLiteral("TOURNAMENT")));
     TournamentState state;
     const QString suffix = QFileInfo(given).suffix().toUpper();

@@ -33,6 +33,7 @@ QString describe(const TournamentState &state, const StatusGrid &grid, const Tra
 int run(const QStringList &argv, QTextStream &out)
 {
     const CliArgs args(argv, {QStringLiteral("--slot"), QStringLiteral("--watch"), QStringLiteral("--passes")}, {});
+    args.allowPositional(1);
     const QString file = args.requirePositional(0, QStringLiteral("FILE.bws"));
     const bool watch = args.has(QStringLiteral("--watch"));
     const int seconds = args.intValue(QStringLiteral("--watch"), 10, 5, 2'000'000);
@@ -42,6 +43,7 @@ int run(const QStringList &argv, QTextStream &out)
     StatusGrid grid;
     grid.build(event.state);
     ResultTransfer transfer(event.state, &grid);
+    transfer.setOnWritten([&](const TransferredResult &t) { out << describe(event.state, grid, t) << "\n"; });
 
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
@@ -60,14 +62,15 @@ int run(const QStringList &argv, QTextStream &out)
             error = e.text();
         }
         const PassOutcome &outcome = transfer.lastOutcome();
-        for (const TransferredResult &t : outcome.transferred)
-            out << describe(event.state, grid, t) << "\n";
         total += int(outcome.transferred.size());
         if (!error.isEmpty()) {
             ++failures;
             out.flush();
             QTextStream err(stderr);
-            err << "brixcli transfer: " << (busy ? QStringLiteral("database busy, trying again at the next pass: ") : QString())
+            err << "brixcli transfer: "
+                << (busy ? (watch ? QStringLiteral("database busy, trying again at the next pass: ")
+                                  : QStringLiteral("database busy, run the pass again: "))
+                         : QString())
                 << QString(error).replace(QLatin1Char('\n'), QLatin1Char(' ')) << "\n";
             if (!watch)
                 return 1;
