@@ -39,4 +39,22 @@ const T &at(const std::vector<T> &v, int64_t i, const QString &what)
     return v[size_t(i)];
 }
 
+// The same, with the list's name built only when the index is wrong: for
+// the hot loops of the movement readers, which check millions of indices.
+template <typename T, typename NameFn>
+T &atNamed(std::vector<T> &v, int64_t i, NameFn &&what)
+{
+    if (i < 0 || i >= int64_t(v.size()))
+        return at(v, i, what());
+    return v[size_t(i)];
+}
+
+template <typename T, typename NameFn>
+const T &atNamed(const std::vector<T> &v, int64_t i, NameFn &&what)
+{
+    if (i < 0 || i >= int64_t(v.size()))
+        return at(v, i, what());
+    return v[size_t(i)];
+}
+
 } // namespace checked

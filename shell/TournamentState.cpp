@@ -4,14 +4,14 @@
 
 MovementSlot &TournamentState::slot(int64_t boardSet, int64_t p)
 {
-    auto &sets = checked::at(movement, boardSet, QStringLiteral("Ruch: komplet"));
-    return checked::at(sets, p, QStringLiteral("Ruch: pozycja kompletu %1").arg(boardSet));
+    auto &sets = checked::atNamed(movement, boardSet, [] { return QStringLiteral("Ruch: komplet"); });
+    return checked::atNamed(sets, p, [&] { return QStringLiteral("Ruch: pozycja kompletu %1").arg(boardSet); });
 }
 
 const MovementSlot &TournamentState::slot(int64_t boardSet, int64_t p) const
 {
-    const auto &sets = checked::at(movement, boardSet, QStringLiteral("Ruch: komplet"));
-    return checked::at(sets, p, QStringLiteral("Ruch: pozycja kompletu %1").arg(boardSet));
+    const auto &sets = checked::atNamed(movement, boardSet, [] { return QStringLiteral("Ruch: komplet"); });
+    return checked::atNamed(sets, p, [&] { return QStringLiteral("Ruch: pozycja kompletu %1").arg(boardSet); });
 }
 
 int32_t TournamentState::pairNumber(int64_t index) const

@@ -38,19 +38,19 @@ void sizePairList(TournamentState &state, int32_t length, const QString &file)
 
 MovementSlot &slot(TournamentState &state, int64_t boardSet, int64_t p, const QString &file)
 {
-    auto &sets = checked::at(state.movement, boardSet, file + QStringLiteral(": ruch, komplet"));
-    return checked::at(sets, p, file + QStringLiteral(": ruch kompletu %1, pozycja").arg(boardSet));
+    auto &sets = checked::atNamed(state.movement, boardSet, [&] { return file + QStringLiteral(": ruch, komplet"); });
+    return checked::atNamed(sets, p, [&] { return file + QStringLiteral(": ruch kompletu %1, pozycja").arg(boardSet); });
 }
 
 const MovementSlot &slot(const TournamentState &state, int64_t boardSet, int64_t p, const QString &file)
 {
-    const auto &sets = checked::at(state.movement, boardSet, file + QStringLiteral(": ruch, komplet"));
-    return checked::at(sets, p, file + QStringLiteral(": ruch kompletu %1, pozycja").arg(boardSet));
+    const auto &sets = checked::atNamed(state.movement, boardSet, [&] { return file + QStringLiteral(": ruch, komplet"); });
+    return checked::atNamed(sets, p, [&] { return file + QStringLiteral(": ruch kompletu %1, pozycja").arg(boardSet); });
 }
 
 int32_t pair(const TournamentState &state, int64_t index, const QString &file)
 {
-    return checked::at(state.pairNumbers, index, file + QStringLiteral(": lista par"));
+    return checked::atNamed(state.pairNumbers, index, [&] { return file + QStringLiteral(": lista par"); });
 }
 
 int32_t wrapOnce(int64_t position, int32_t n, const QString &what, const QString &file)
