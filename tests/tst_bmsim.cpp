@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+
+#include "ToolRun.h"
 #include <QRegularExpression>
 #include <QSet>
 #include <QSqlRecord>
@@ -48,31 +50,9 @@ QString buildBws(const QString &dir, const QString &name)
     return base + ".bws";
 }
 
-struct Run
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+QString bmsimPath() { return toolPath(QStringLiteral("bmsim")); }
 
-QString bmsimPath() { return qEnvironmentVariable("BRIX_BIN_DIR") + "/bmsim"; }
-
-Run bmsim(const QStringList &args)
-{
-    QProcess p;
-    p.start(bmsimPath(), args);
-    Run r;
-    if (!p.waitForFinished(300'000)) {
-        p.kill();
-        p.waitForFinished();
-        r.err = "bmsim did not finish";
-        return r;
-    }
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
-}
+ToolRun bmsim(const QStringList &args) { return runTool(QStringLiteral("bmsim"), args, {}, 300'000); }
 
 // The figures of bmsim's summary line.
 QMap<QString, int> summaryOf(const QString &line)
@@ -133,7 +113,7 @@ private slots:
     void rowsFollowTheMovement()
     {
         const QString bws = buildBws(m_dir.path(), "M");
-        const Run run = bmsim({bws, "--seed", "5", "--erase-rate", "15", "--reenter-rate", "15"});
+        const ToolRun run = bmsim({bws, "--seed", "5", "--erase-rate", "15", "--reenter-rate", "15"});
         QVERIFY2(run.exitCode == 0, qPrintable(run.err));
         const QMap<QString, int> summary = summaryOf(run.out.trimmed());
         QVERIFY2(!summary.isEmpty(), qPrintable(run.out));
@@ -240,7 +220,7 @@ private slots:
         const QString all = buildBws(m_dir.path(), "R1");
         const QString some = buildBws(m_dir.path(), "R2");
         QCOMPARE(bmsim({all, "--seed", "3"}).exitCode, 0);
-        const Run run = bmsim({some, "--seed", "3", "--rounds", "2-3"});
+        const ToolRun run = bmsim({some, "--seed", "3", "--rounds", "2-3"});
         QCOMPARE(run.exitCode, 0);
         QVERIFY2(run.out.contains("(rounds 2-3)"), qPrintable(run.out));
         const QList<QStringList> limited = contents(received(some));
@@ -256,7 +236,7 @@ private slots:
     void resultsStopAfterN()
     {
         const QString bws = buildBws(m_dir.path(), "N");
-        const Run run = bmsim({bws, "--results", "17"});
+        const ToolRun run = bmsim({bws, "--results", "17"});
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(summaryOf(run.out.trimmed())["rows"], 17);
         QCOMPARE(received(bws).size(), 17);
@@ -266,7 +246,7 @@ private slots:
     {
         const QString bws = buildBws(m_dir.path(), "I");
         const QString players = m_dir.filePath("players.db");
-        const Run run = bmsim({bws, "--player-db", players, "--results", "0"});
+        const ToolRun run = bmsim({bws, "--player-db", players, "--results", "0"});
         QVERIFY2(run.exitCode == 0, qPrintable(run.err));
         QCOMPARE(summaryOf(run.out.trimmed())["ids"], 40);
 
@@ -347,7 +327,7 @@ private slots:
             else if (a.endsWith(".bws"))
                 a = m_dir.filePath(a);
         }
-        const Run run = bmsim(args);
+        const ToolRun run = bmsim(args);
         QCOMPARE(run.exitCode, 1);
         const QStringList lines = run.err.trimmed().split('\n');
         QCOMPARE(lines.size(), 1);
@@ -358,7 +338,7 @@ private slots:
 
     void help()
     {
-        const Run run = bmsim({"--help"});
+        const ToolRun run = bmsim({"--help"});
         QCOMPARE(run.exitCode, 0);
         for (const char *option : {"--seed", "--rounds", "--pace", "--batch", "--erase-rate", "--reenter-rate", "--ids",
                                    "--player-db", "--hold-lock", "--results"})

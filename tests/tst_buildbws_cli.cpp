@@ -14,32 +14,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "ToolRun.h"
+
 namespace {
 
-QString brixcli() { return qEnvironmentVariable("BRIX_BIN_DIR") + "/brixcli"; }
+QString brixcli() { return toolPath(QStringLiteral("brixcli")); }
 
-struct Run
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-Run run(const QStringList &args)
-{
-    QProcess p;
-    p.start(brixcli(), args);
-    Run r;
-    if (!p.waitForFinished(120'000)) {
-        p.kill();
-        p.waitForFinished();
-        return r;
-    }
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
-}
+ToolRun run(const QStringList &args) { return runTool(QStringLiteral("brixcli"), args); }
 
 // One Mitchell section of 5 tables and 3 rounds, 2 boards a round, and a
 // non-typical sector of 2 tables played as a big Howell when asked.
@@ -84,7 +65,7 @@ private slots:
     {
         const QString inf = m_dir.filePath("LIGA.INF");
         writeFileBytes(inf, tournament(0));
-        const Run r = run({"build", inf});
+        const ToolRun r = run({"build", inf});
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
         const QString bws = m_dir.filePath("LIGA.bws");
         QVERIFY(r.out.contains("file: " + bws + "\n"));
@@ -119,7 +100,7 @@ private slots:
         }
         const QByteArray before = readFileBytes(bws);
 
-        const Run refused = run({"build", inf});
+        const ToolRun refused = run({"build", inf});
         QCOMPARE(refused.exitCode, 1);
         QVERIFY2(refused.err.contains(bws) && refused.err.contains("--overwrite"), qPrintable(refused.err));
         QCOMPARE(readFileBytes(bws), before);
@@ -133,12 +114,12 @@ private slots:
     {
         const QString inf = m_dir.filePath("NT.inf");
         writeFileBytes(inf, tournament(2));
-        const Run asked = run({"build", inf});
+        const ToolRun asked = run({"build", inf});
         QCOMPARE(asked.exitCode, 1);
         QVERIFY2(asked.err.contains("--sector-kind"), qPrintable(asked.err));
         QVERIFY(!QFile::exists(m_dir.filePath("NT.bws")));
 
-        const Run built = run({"build", inf, "--sector-kind", "bighowell"});
+        const ToolRun built = run({"build", inf, "--sector-kind", "bighowell"});
         QVERIFY2(built.exitCode == 0, qPrintable(built.err));
         QVERIFY2(built.out.contains("sections: 2 (A, B)\n") && built.out.contains("tables: 7\n")
                      && built.out.contains("RoundData rows: 25\n"),

@@ -1,42 +1,13 @@
 // brix-links: brix_eventfixture
 #include "EventFixture.h"
+#include "ToolRun.h"
 
 #include <QFile>
 #include <QProcess>
 #include <QTest>
 
 namespace {
-QString brixcli() { return qEnvironmentVariable("BRIX_BIN_DIR") + QStringLiteral("/brixcli"); }
-
-struct Run
-{
-    int exitCode = -1;
-    QString out;
-    QStringList errLines;
-};
-
-Run run(const QStringList &args)
-{
-    QProcess p;
-    p.start(brixcli(), args);
-    Run r;
-    if (!p.waitForFinished(120'000)) {
-        p.kill();
-        p.waitForFinished();
-        return r;
-    }
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.errLines = QString::fromUtf8(p.readAllStandardError()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    return r;
-}
-
-QString describe(const Run &r)
-{
-    return QStringLiteral("exit %1\nstdout: %2\nstderr: %3")
-        .arg(r.exitCode)
-        .arg(r.out, r.errLines.join(QLatin1Char('\n')));
-}
+ToolRun run(const QStringList &args) { return runTool(QStringLiteral("brixcli"), args); }
 } // namespace
 
 // The result commands of brixcli on a small event: one section of 4 tables,
@@ -47,7 +18,7 @@ class TestCollectCli : public QObject
 private slots:
     void initTestCase()
     {
-        if (!QFile::exists(brixcli()))
+        if (!QFile::exists(toolPath("brixcli")))
             QSKIP("brixcli is not built");
     }
 
@@ -81,9 +52,9 @@ private slots:
             db->exec("UPDATE [ReceivedData] SET [Processed]=1");
         }
         args.replaceInStrings(QStringLiteral("BWS"), ev.bwsPath());
-        const Run r = run(args);
-        QVERIFY2(r.exitCode == 2, qPrintable(describe(r)));
-        QCOMPARE(r.errLines.size(), 1);
+        const ToolRun r = run(args);
+        QVERIFY2(r.exitCode == 2, qPrintable(r.describe()));
+        QCOMPARE(r.errLines().size(), 1);
         auto db = ev.open();
         QCOMPARE(db->queryInt("SELECT COUNT(*) FROM [ReceivedData] WHERE [Processed]<>0 AND [Contract]='4 S'"), 1);
         QCOMPARE(ev.scoreAt(0), qint16(30000));
@@ -97,12 +68,12 @@ private slots:
             EventFixture::addResult(*db, 1, 1, 1, 1, "4 S", "N", "=", "HK");
             EventFixture::addResult(*db, 1, 2, 1, 4, "3 NT", "E", "-1", "C10");
         }
-        Run r = run({"check", ev.bwsPath()});
-        QVERIFY2(r.exitCode == 1, qPrintable(describe(r)));
-        QCOMPARE(r.errLines.size(), 1); // nothing taken over yet
+        ToolRun r = run({"check", ev.bwsPath()});
+        QVERIFY2(r.exitCode == 1, qPrintable(r.describe()));
+        QCOMPARE(r.errLines().size(), 1); // nothing taken over yet
 
         r = run({"transfer", ev.bwsPath()});
-        QVERIFY2(r.exitCode == 0, qPrintable(describe(r)));
+        QVERIFY2(r.exitCode == 0, qPrintable(r.describe()));
         const QStringList lines = r.out.split('\n', Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 3); // a line per result and the total
         QVERIFY2(lines.at(0).startsWith("#1 table 1 round 1 board 1 -> slot 1 record 0: 420"), qPrintable(lines.at(0)));
@@ -110,19 +81,19 @@ private slots:
         QCOMPARE(ev.scoreAt(0), qint16(420));
 
         r = run({"grid", ev.bwsPath()});
-        QVERIFY2(r.exitCode == 0, qPrintable(describe(r)));
+        QVERIFY2(r.exitCode == 0, qPrintable(r.describe()));
         QVERIFY2(r.out.startsWith("   1 2 3 4 5 6 7 8\n 1 1 . . . . . . .\n 2 . . . 1 . . . .\n"), qPrintable(r.out));
 
         r = run({"correct", ev.bwsPath(), "--cell", "1:1", "--contract", "35% - 60%"});
-        QVERIFY2(r.exitCode == 0, qPrintable(describe(r)));
+        QVERIFY2(r.exitCode == 0, qPrintable(r.describe()));
         QVERIFY2(r.out.contains("stored: 35%-60%\n"), qPrintable(r.out));
         r = run({"check", ev.bwsPath()});
-        QVERIFY2(r.exitCode == 1, qPrintable(describe(r)));
+        QVERIFY2(r.exitCode == 1, qPrintable(r.describe()));
         r = run({"transfer", ev.bwsPath()});
-        QVERIFY2(r.exitCode == 0, qPrintable(describe(r)));
+        QVERIFY2(r.exitCode == 0, qPrintable(r.describe()));
         QCOMPARE(ev.scoreAt(0), qint16(9939));
         r = run({"check", ev.bwsPath()});
-        QVERIFY2(r.exitCode == 0 && r.errLines.isEmpty(), qPrintable(describe(r)));
+        QVERIFY2(r.exitCode == 0 && r.errLines().isEmpty(), qPrintable(r.describe()));
     }
 };
 

@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "ToolRun.h"
+
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -60,17 +62,6 @@ QList<QByteArray> crlfLines(const QByteArray &text)
         line.chop(1);
     }
     return lines;
-}
-
-template <typename F>
-QString errorOf(F f)
-{
-    try {
-        f();
-    } catch (const BrixError &e) {
-        return e.text();
-    }
-    return QString();
 }
 
 } // namespace
@@ -242,7 +233,7 @@ private slots:
         QTemporaryDir dir;
         const QString base = dir.filePath(QStringLiteral("missing/T1"));
         ScriptedPrompts prompts;
-        const QString error = errorOf([&] { WriteNamesList(base, true, {PlayerSlot{}, slot(1)}, prompts); });
+        const QString error = brixErrorText([&] { WriteNamesList(base, true, {PlayerSlot{}, slot(1)}, prompts); });
         QVERIFY2(error.contains(QStringLiteral("T1.LU2")), qPrintable(error));
     }
 
@@ -330,7 +321,7 @@ private slots:
         QCOMPARE(OpenNamesBase(tiny).count(), 0);
 
         const QString missing = dir.filePath(QStringLiteral("NONE.BAN"));
-        const QString error = errorOf([&] { OpenNamesBase(missing); });
+        const QString error = brixErrorText([&] { OpenNamesBase(missing); });
         QVERIFY2(error.contains(QStringLiteral("NONE.BAN")), qPrintable(error));
     }
 };

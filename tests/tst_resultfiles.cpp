@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include "ToolRun.h"
 #include <QtEndian>
 
 Q_DECLARE_METATYPE(ContractRecord)
@@ -30,18 +32,6 @@ QByteArray emptyKnt(int records)
     for (int i = 0; i < records; ++i)
         bytes[i * 8] = 9;
     return bytes;
-}
-
-// Runs `f`, which must throw BrixError; returns its text.
-template <typename F>
-QString errorOf(F f)
-{
-    try {
-        f();
-    } catch (const BrixError &e) {
-        return e.text();
-    }
-    return QString();
 }
 
 } // namespace
@@ -266,7 +256,7 @@ private slots:
         if (kntRecords >= 0)
             writeFileBytes(base + QStringLiteral(".KNT"), emptyKnt(kntRecords));
 
-        const QString error = errorOf([&] { WriteResult(base, true, slot, 990, record({4, 3, 1, 0, 2, 12, 1, 0})); });
+        const QString error = brixErrorText([&] { WriteResult(base, true, slot, 990, record({4, 3, 1, 0, 2, 12, 1, 0})); });
         QVERIFY2(error.contains(named), qPrintable(error));
 
         // Nothing was created, extended or changed: a failed result is
@@ -300,7 +290,7 @@ private slots:
                 QSKIP("this user may write read-only files (administrator)");
             }
         }
-        const QString error = errorOf([&] { WriteResult(base, true, 10, 990, ContractRecord{}); });
+        const QString error = brixErrorText([&] { WriteResult(base, true, 10, 990, ContractRecord{}); });
         QVERIFY2(error.contains(QStringLiteral("T1.ZAP")), qPrintable(error));
         QCOMPARE(readFileBytes(base + QStringLiteral(".KNT")), emptyKnt(60));
         QFile::setPermissions(zap, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
@@ -313,7 +303,7 @@ private slots:
         const QString base = dir.filePath(QStringLiteral("T1"));
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("T1.ZAP")));
         writeFileBytes(base + QStringLiteral(".KNT"), emptyKnt(60));
-        const QString error = errorOf([&] { WriteResult(base, true, 10, 990, ContractRecord{}); });
+        const QString error = brixErrorText([&] { WriteResult(base, true, 10, 990, ContractRecord{}); });
         QVERIFY2(error.contains(QStringLiteral("T1.ZAP")), qPrintable(error));
         QCOMPARE(readFileBytes(base + QStringLiteral(".KNT")), emptyKnt(60));
     }
@@ -333,7 +323,7 @@ private slots:
         QCOMPARE(records.at(1), record({4, 3, 0, 1, 2, 12, 0, 0}));
         QCOMPARE(records.at(2), record({9}));
 
-        const QString error = errorOf([&] { ReadScoreWords(base, true); });
+        const QString error = brixErrorText([&] { ReadScoreWords(base, true); });
         QVERIFY2(error.contains(QStringLiteral("T1.ZAP")), qPrintable(error));
     }
 

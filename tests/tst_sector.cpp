@@ -13,6 +13,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include "ToolRun.h"
 #include <set>
 
 using Numbers = QList<int>;
@@ -59,16 +61,6 @@ void setPositions(TournamentState &st, int j, int e, int ns, int ew)
 {
     extra(st, j, e).nsPair = ns;
     extra(st, j, e).ewPair = ew;
-}
-
-QString errorOf(const std::function<void()> &f)
-{
-    try {
-        f();
-    } catch (const BrixError &e) {
-        return e.text();
-    }
-    return QString();
 }
 
 } // namespace
@@ -245,7 +237,7 @@ private slots:
         setPositions(st, 4, 1, 8, 4);
         ScriptedPrompts prompts;
         prompts.sectorKinds = {KindReservoirHowell};
-        const QString error = errorOf([&] { ResolveNonTypicalPairs(st, 0, prompts); });
+        const QString error = brixErrorText([&] { ResolveNonTypicalPairs(st, 0, prompts); });
         QVERIFY2(error.contains(base() + ".inf"), qPrintable(error));
     }
 
@@ -255,7 +247,7 @@ private slots:
         setPositions(st, 2, 1, 13, 1); // 12 extra pairs only
         ScriptedPrompts prompts;
         prompts.sectorKinds = {KindOther};
-        const QString error = errorOf([&] { ResolveNonTypicalPairs(st, 0, prompts); });
+        const QString error = brixErrorText([&] { ResolveNonTypicalPairs(st, 0, prompts); });
         QVERIFY2(error.contains(base() + ".inf") && error.contains("13"), qPrintable(error));
     }
 
@@ -641,7 +633,7 @@ private slots:
         const QString missing = m_dir.filePath("brak.bmt");
         prompts.patternsToLoad = {missing};
         prompts.onSectorCheck = [](SectorCheckGrid &) { return 4; };
-        const QString error = errorOf([&] { CheckNonTypicalSector(st, 2, 0, prompts); });
+        const QString error = brixErrorText([&] { CheckNonTypicalSector(st, 2, 0, prompts); });
         QVERIFY2(error.contains(missing), qPrintable(error));
     }
 

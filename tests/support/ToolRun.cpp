@@ -1,0 +1,45 @@
+#include "ToolRun.h"
+
+#include "BrixError.h"
+
+#include <QProcess>
+
+QString ToolRun::describe() const
+{
+    return QStringLiteral("exit %1\nstdout: %2\nstderr: %3").arg(exitCode).arg(out, err);
+}
+
+QString toolPath(const QString &name)
+{
+    return qEnvironmentVariable("BRIX_BIN_DIR") + QLatin1Char('/') + name;
+}
+
+ToolRun runTool(const QString &name, const QStringList &args, const QByteArray &input, int timeoutMs)
+{
+    QProcess p;
+    p.start(toolPath(name), args);
+    ToolRun r;
+    if (!input.isEmpty())
+        p.write(input);
+    p.closeWriteChannel();
+    if (!p.waitForFinished(timeoutMs)) {
+        p.kill();
+        p.waitForFinished();
+        r.err = name + QStringLiteral(" did not finish");
+        return r;
+    }
+    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+QString brixErrorText(const std::function<void()> &f)
+{
+    try {
+        f();
+    } catch (const BrixError &e) {
+        return e.text();
+    }
+    return QString();
+}
