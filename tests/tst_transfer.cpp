@@ -195,6 +195,37 @@ private slots:
         QCOMPARE(marked(*db, "Processed"), 3);
     }
 
+    void theWindowsPassHoldsTheFlagWhileItsErrorIsShown()
+    {
+        EventFixture ev(1, 4, 4, 2);
+        auto db = ev.open();
+        TournamentState st = ev.loadState(*db);
+        ResultTransfer transfer(st);
+        EventFixture::addResult(*db, 1, 1, 1, 1, "1 NT", "N", "=");
+        QVERIFY(QFile::rename(ev.kntPath(), ev.base() + ".away"));
+
+        int reports = 0;
+        PassOutcome duringReport;
+        const PassOutcome out = transfer.PollResults(*db, [&](const BrixError &e) {
+            ++reports;
+            QVERIFY(e.text().contains("LIGA.KNT"));
+            QVERIFY(st.transferBusy);
+            duringReport = transfer.PollResults(*db); // a tick while the error box is open
+        });
+        QCOMPARE(reports, 1);
+        QCOMPARE(duringReport.status, PassOutcome::Status::Busy);
+        QCOMPARE(out.status, PassOutcome::Status::Failed);
+        QVERIFY(out.error.contains("LIGA.KNT"));
+        QVERIFY(!out.databaseBusy);
+        QVERIFY(!st.transferBusy); // released once the director has read it
+
+        QVERIFY(QFile::rename(ev.base() + ".away", ev.kntPath()));
+        const PassOutcome next = transfer.PollResults(*db, [](const BrixError &) { QFAIL("no error expected"); });
+        QCOMPARE(next.status, PassOutcome::Status::Done);
+        QCOMPARE(next.transferred.size(), 1);
+        QCOMPARE(ev.scoreAt(0), qint16(90));
+    }
+
     void aMissingResultFileIsReportedByName_data()
     {
         QTest::addColumn<QString>("extension");

@@ -68,6 +68,26 @@ void ResultTransfer::ensureMarkIndex(BwsDatabase &db)
     }
 }
 
+PassOutcome ResultTransfer::PollResults(BwsDatabase &db, const std::function<void(const BrixError &)> &report)
+{
+    if (m_state.transferBusy)
+        return PollResults(db); // says Busy and does nothing
+    try {
+        return PollResults(db);
+    } catch (const BrixError &e) {
+        m_last.status = PassOutcome::Status::Failed;
+        m_last.error = e.text();
+        m_last.databaseBusy = dynamic_cast<const BrixBusyError *>(&e) != nullptr;
+        const PassOutcome failed = m_last; // a tick during the report must not overwrite it
+        {
+            BusyGuard reporting(m_state.transferBusy);
+            report(e);
+        }
+        m_last = failed;
+        return failed;
+    }
+}
+
 PassOutcome ResultTransfer::PollResults(BwsDatabase &db)
 {
     m_last = PassOutcome();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BrixError.h"
 #include "ResultFiles.h"
 
 #include <QList>
@@ -28,8 +29,11 @@ struct PassOutcome
     enum class Status {
         Done,       // the pass ran to its end
         Busy,       // a pass was already running: nothing done ("są problemy...")
+        Failed,     // the pass ended with an error, reported through the caller's report
     };
     Status status = Status::Done;
+    QString error;             // the failure's text, for Failed
+    bool databaseBusy = false; // Failed because another program held the database
     QList<TransferredResult> transferred;
     int skipped = 0; // new rows that cannot be placed; they stay new and are tried again
 };
@@ -57,6 +61,11 @@ public:
     ResultTransfer(TournamentState &state, StatusGrid *grid = nullptr);
 
     PassOutcome PollResults(BwsDatabase &db);
+    // The same for the window's timer: a failure does not throw but is handed
+    // to `report` (which shows it) while transferBusy is still held, so that
+    // ticks arriving during the error box find a pass under way; once the
+    // report returns, the flag is released and the next tick tries again.
+    PassOutcome PollResults(BwsDatabase &db, const std::function<void(const BrixError &)> &report);
     // Called after each result's records are written, while the pass goes
     // on (its mark is committed at the end of the pass): the command line
     // reports every result as it lands.
