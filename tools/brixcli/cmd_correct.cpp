@@ -38,13 +38,13 @@ QString fieldsText(const CorrectionForm &form)
 }
 
 // "A3:14", " 3:14", "H2:7": a row header as the grid shows it and a printed board number.
-void findCell(const StatusGrid &grid, const QString &spec, int &column, int &row)
+void findCell(const StatusGrid &grid, const QString &cellText, int &column, int &row)
 {
-    const int colon = spec.lastIndexOf(QLatin1Char(':'));
+    const int colon = cellText.lastIndexOf(QLatin1Char(':'));
     if (colon < 0)
         throw UsageError{QStringLiteral("--cell takes ROWHEADER:BOARD, e.g. A3:14 or 3:14")};
-    const QString header = spec.left(colon).trimmed();
-    const QString board = spec.mid(colon + 1).trimmed();
+    const QString header = cellText.left(colon).trimmed();
+    const QString board = cellText.mid(colon + 1).trimmed();
     row = column = -1;
     for (int r = 1; r < grid.rowCount(); ++r)
         if (grid.cell(0, r).trimmed().compare(header, Qt::CaseInsensitive) == 0)
