@@ -6,6 +6,7 @@
 #include "PlayerDatabase.h"
 #include "Prompts.h"
 #include "TournamentState.h"
+#include "YesNo.h"
 
 #include <QSqlRecord>
 
@@ -54,7 +55,7 @@ public:
             throw BrixError(m_path + QStringLiteral(": w tabeli [Settings] brak kolumny ") + bq(column));
         return m_record.value(column);
     }
-    bool yes(const QString &column) const { return value(column).toBool(); }
+    bool yes(const QString &column) const { return ReadYesNo(value(column)); }
     int number(const QString &column) const { return value(column).toInt(); }
 
 private:

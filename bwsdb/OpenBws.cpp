@@ -8,6 +8,7 @@
 #include "TarnPath.h"
 #include "TournamentReader.h"
 #include "TournamentState.h"
+#include "YesNo.h"
 
 #include <QSqlRecord>
 #include <QSysInfo>
@@ -36,23 +37,21 @@ int clientId(BwsDatabase &db, const QString &computer)
     return rows.first().value(0).toInt();
 }
 
-// custom_pairs of the first Settings row; a database without it (or without
-// a value in it) is taken for a pairs tournament.
-bool pairsTournament(BwsDatabase &db)
+} // namespace
+
+bool ReadIsPairs(BwsDatabase &db)
 {
     try {
         const QList<QSqlRecord> rows = db.rows(QStringLiteral("SELECT [custom_pairs] FROM [Settings]"));
         if (rows.isEmpty() || rows.first().isNull(0))
             return true;
-        return rows.first().value(0).toBool();
+        return ReadYesNo(rows.first().value(0));
     } catch (const BrixBusyError &) {
         throw;
     } catch (const BrixError &) {
-        return true;
+        return true; // an older database without the column: a pairs event
     }
 }
-
-} // namespace
 
 QString ComputerName()
 {
@@ -75,7 +74,7 @@ OpenBwsOutcome OpenBridgemateDatabase(TournamentState &state, const QString &pat
     const int id = clientId(*db, ComputerName());
     db->exec(QStringLiteral("UPDATE [Tables] SET [ComputerID] = ?"), {id});
 
-    state.isPairs = pairsTournament(*db);
+    state.isPairs = ReadIsPairs(*db);
     state.tournamentBase = cutExtension(path);
     outcome.caption = state.tournamentBase + (state.isPairs ? Msg::PairsSuffix : Msg::IndividualSuffix);
     ReadTournamentHeader(state); // also extraSectors = 0 and totalTables

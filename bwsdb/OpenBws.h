@@ -5,6 +5,8 @@
 #include <QString>
 #include <functional>
 
+class BwsDatabase;
+
 class Prompts;
 struct TournamentState;
 
@@ -19,6 +21,10 @@ struct OpenBwsOutcome
 
 // The name this computer is registered under in [Clients].
 QString ComputerName();
+
+// isPairs as the .bws records it: Settings.custom_pairs of the first row,
+// true when the column or the row cannot be read (an older database).
+bool ReadIsPairs(BwsDatabase &db);
 
 // Binds the state to the .bws at `path` and prepares the event: registers
 // this computer as the server of every table, reads custom_pairs and the

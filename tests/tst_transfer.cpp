@@ -3,6 +3,7 @@
 
 #include "BrixError.h"
 #include "EventState.h"
+#include "OpenBws.h"
 #include "StatusGrid.h"
 #include "TestFiles.h"
 #include "TransferPass.h"

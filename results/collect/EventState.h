@@ -11,7 +11,3 @@ struct TournamentState;
 // when it cannot be read), the header numbers, totalTables and boardNumbers.
 // The movement itself is not rebuilt: the .bws holds it.
 void LoadEventState(TournamentState &state, const QString &bwsPath, BwsDatabase &db);
-
-// isPairs as the .bws records it: Settings.custom_pairs of the first row,
-// true when the column or the row cannot be read.
-bool ReadIsPairs(BwsDatabase &db);
