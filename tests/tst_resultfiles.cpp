@@ -282,18 +282,12 @@ private slots:
         const QString zap = base + QStringLiteral(".ZAP");
         writeEmptyScoreFile(zap, 60);
         writeFileBytes(base + QStringLiteral(".KNT"), emptyKnt(60));
-        QFile::setPermissions(zap, QFileDevice::ReadOwner | QFileDevice::ReadUser);
-        {
-            QFile probe(zap);
-            if (probe.open(QIODevice::ReadWrite)) {
-                QFile::setPermissions(zap, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-                QSKIP("this user may write read-only files (administrator)");
-            }
-        }
+        ReadOnlyFile readOnly(zap);
+        if (!readOnly.isReadOnly())
+            QSKIP("the score file cannot be made read-only here");
         const QString error = brixErrorText([&] { WriteResult(base, true, 10, 990, ContractRecord{}); });
         QVERIFY2(error.contains(QStringLiteral("T1.ZAP")), qPrintable(error));
         QCOMPARE(readFileBytes(base + QStringLiteral(".KNT")), emptyKnt(60));
-        QFile::setPermissions(zap, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
 
     void writeResultIntoDirectory()

@@ -260,12 +260,17 @@ private slots:
         TournamentState st = ev.loadState(*db);
         ResultTransfer transfer(st);
         EventFixture::addResult(*db, 1, 1, 1, 1, "1 NT", "N", "=");
-        QFile::setPermissions(ev.scorePath(), QFile::ReadOwner);
-        QFile probe(ev.scorePath());
-        if (probe.open(QIODevice::ReadWrite))
-            QSKIP("running with rights that ignore read-only files");
-        QVERIFY_THROWS_EXCEPTION(BrixError, transfer.PollResults(*db));
+        const QByteArray before = readFileBytes(ev.kntPath());
+        {
+            ReadOnlyFile readOnly(ev.scorePath());
+            if (!readOnly.isReadOnly())
+                QSKIP("the score file cannot be made read-only here");
+            QVERIFY_THROWS_EXCEPTION(BrixError, transfer.PollResults(*db));
+        }
         QCOMPARE(marked(*db, "Processed"), 0);
+        QCOMPARE(readFileBytes(ev.kntPath()), before); // neither file written
+        QVERIFY(!st.transferBusy);
+        QCOMPARE(transfer.PollResults(*db).transferred.size(), 1); // writable again: taken over
     }
 
     void aDatabaseLockedMidPassIsTriedAgain()

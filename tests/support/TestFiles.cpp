@@ -3,6 +3,7 @@
 #include "BrixError.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QtEndian>
 
 void writeFileBytes(const QString &path, const QByteArray &bytes)
@@ -31,4 +32,34 @@ void writeEmptyScoreFile(const QString &path, int records)
 QString testDataPath(const QString &name)
 {
     return qEnvironmentVariable("BRIX_TEST_DATA") + QLatin1Char('/') + name;
+}
+
+namespace {
+bool writable(const QString &path)
+{
+    QFile probe(path);
+    return probe.open(QIODevice::ReadWrite);
+}
+
+bool runChattr(const QString &flag, const QString &path)
+{
+    QProcess p;
+    p.start(QStringLiteral("chattr"), {flag, path});
+    return p.waitForFinished(10'000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+} // namespace
+
+ReadOnlyFile::ReadOnlyFile(const QString &path) : m_path(path)
+{
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadUser);
+    if (writable(path))
+        m_immutable = runChattr(QStringLiteral("+i"), path);
+    m_readOnly = !writable(path);
+}
+
+ReadOnlyFile::~ReadOnlyFile()
+{
+    if (m_immutable)
+        runChattr(QStringLiteral("-i"), m_path);
+    QFile::setPermissions(m_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }

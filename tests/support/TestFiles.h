@@ -9,3 +9,20 @@ QByteArray readFileBytes(const QString &path);
 // A score file the way Tarn leaves it before results arrive: every slot 30000.
 void writeEmptyScoreFile(const QString &path, int records);
 QString testDataPath(const QString &name);
+
+// Makes a file read-only the way a director would meet it (Tarn holding it,
+// a read-only share). An administrator may write read-only files, so there
+// the file is also made immutable. Returns false when the file stays
+// writable; a ReadOnlyFile restores it when it goes.
+class ReadOnlyFile
+{
+public:
+    explicit ReadOnlyFile(const QString &path);
+    ~ReadOnlyFile();
+    bool isReadOnly() const { return m_readOnly; }
+
+private:
+    QString m_path;
+    bool m_immutable = false;
+    bool m_readOnly = false;
+};
