@@ -43,9 +43,32 @@ QByteArray fixedLeft(const QByteArray &text, int width) // padded on the left, c
     return (text.size() >= width ? text : QByteArray(width - text.size(), ' ') + text).left(width);
 }
 
+// Tarn reads the list file by line count, eight lines per player, so a line
+// break inside a value (a club typed over two lines in the player database)
+// would shift every later player by a line. Each run of control bytes (CR,
+// LF, tab and the like) becomes one space; the value is then quoted like any
+// other with a space in it.
+QByteArray onOneLine(const QByteArray &text)
+{
+    QByteArray out;
+    out.reserve(text.size());
+    bool inControl = false;
+    for (const char c : text) {
+        if (uchar(c) < ' ') {
+            if (!inControl)
+                out += ' ';
+            inControl = true;
+        } else {
+            out += c;
+            inControl = false;
+        }
+    }
+    return out;
+}
+
 QByteArray listValue(const QByteArray &field)
 {
-    const QByteArray v = trimBytes(field);
+    const QByteArray v = trimBytes(onOneLine(field));
     if (v.isEmpty())
         return QByteArrayLiteral("?");
     if (v.contains(' '))

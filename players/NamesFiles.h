@@ -13,6 +13,9 @@ class Prompts;
 // ".LU1" individual), eight CR LF lines per player in Windows-1250, and the
 // record file (".LUC" pairs, ".LZA" individual), 26 bytes per player.
 //
+// In the list file a line break (or any other control character) inside a
+// value is written as a space, so every player keeps his eight lines.
+//
 // `slotTable` is indexed from 1 like the other lists of a tournament: slotTable[0]
 // is present and not written; entries 1..size()-1 are, in that order.
 //

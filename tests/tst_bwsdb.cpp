@@ -345,6 +345,21 @@ private slots:
         QCOMPARE(db->queryInt(QStringLiteral("SELECT COUNT(*) FROM [Clients]")), 2);
     }
 
+    // SQLITE_LOCKED: a table the same connection is still reading cannot be
+    // dropped; that is a lock to wait out, like SQLITE_BUSY from another program.
+    void lockedTableIsBusy()
+    {
+        auto db = BwsDatabase::open(newBws());
+        db->exec(QStringLiteral("INSERT INTO [Clients] ([Computer]) VALUES (?)"), {"PC0"});
+        db->exec(QStringLiteral("INSERT INTO [Clients] ([Computer]) VALUES (?)"), {"PC1"});
+        QSqlQuery reading = db->exec(QStringLiteral("SELECT [Computer] FROM [Clients]"));
+        QVERIFY(reading.next());
+        QVERIFY_THROWS_EXCEPTION(BrixBusyError, db->exec(QStringLiteral("DROP TABLE [Clients]")));
+        reading.finish();
+        db->exec(QStringLiteral("DROP TABLE [Clients]"));
+        QVERIFY(!db->hasColumn(QStringLiteral("Clients"), QStringLiteral("Computer")));
+    }
+
     void receivedDataIdsAscend()
     {
         auto db = BwsDatabase::open(newBws());

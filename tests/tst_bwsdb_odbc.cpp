@@ -142,6 +142,9 @@ private slots:
             QVERIFY(lock.exec(QStringLiteral("BEGIN EXCLUSIVE")));
             QVERIFY_THROWS_EXCEPTION(BrixBusyError,
                                      db->exec(QStringLiteral("INSERT INTO [Clients] ([Computer]) VALUES (?)"), {"PC1"}));
+            // Reading is refused too while the other program holds the file.
+            QVERIFY_THROWS_EXCEPTION(BrixBusyError, db->rows(QStringLiteral("SELECT [Computer] FROM [Clients]")));
+            QVERIFY_THROWS_EXCEPTION(BrixBusyError, db->queryInt(QStringLiteral("SELECT COUNT(*) FROM [Clients]")));
             QVERIFY(lock.exec(QStringLiteral("ROLLBACK")));
             other.close();
         }

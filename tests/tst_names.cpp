@@ -177,6 +177,30 @@ private slots:
         QCOMPARE(block, expected);
     }
 
+    // A line break inside a value must not shift the eight-line blocks of the
+    // players after it.
+    void listFileLineBreaksInFields()
+    {
+        QTemporaryDir dir;
+        const QString base = dir.filePath(QStringLiteral("T1"));
+        PlayerSlot first = slot(1);
+        first.NAZWISKO = "Nowak\r\n";
+        first.INFO = "I liga\r\nslaska";
+        first.KLUB = "AZS\nGliwice\r";
+        first.OKREG = "WAR\tKAT";
+        first.ID = "01234";
+        PlayerSlot second = slot(2);
+        second.NAZWISKO = "Kowal";
+        std::vector<PlayerSlot> table{PlayerSlot{}, first, second};
+        ScriptedPrompts prompts;
+        QVERIFY(WriteNamesList(base, false, table, prompts));
+        const QList<QByteArray> lines = crlfLines(readFileBytes(base + QStringLiteral(".LU1")));
+        QCOMPARE(lines.size(), 11 + 8 * 2);
+        const QList<QByteArray> expected{"1", "?", "Nowak", "?", "\"WAR KAT\"", "\"I liga slaska\"", "\"AZS Gliwice\"",
+                                         "01234", "2", "?", "Kowal", "?", "?", "?", "?", "?"};
+        QCOMPARE(lines.mid(11), expected);
+    }
+
     void toTarnCharset()
     {
         const QByteArray polish = toWin1250(QStringLiteral("ąćęłńóśżźĄĆĘŁŃÓŚŻŹ"));
