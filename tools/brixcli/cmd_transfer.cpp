@@ -16,7 +16,7 @@ std::atomic<bool> interrupted{false};
 
 void onSignal(int) { interrupted = true; }
 
-QString describe(const TournamentState &state, const StatusGrid &grid, const TransferredResult &t)
+QString describe(const StatusGrid &grid, const TransferredResult &t)
 {
     const QString where = grid.cell(0, t.row).trimmed();
     return QStringLiteral("#%1 table %2 round %3 board %4 -> slot %5 record %6: %7")
@@ -27,7 +27,6 @@ QString describe(const TournamentState &state, const StatusGrid &grid, const Tra
         .arg(t.slot)
         .arg(t.resultSlot)
         .arg(t.erased ? QStringLiteral("erased") : DescribeResult(t.scoreWord, t.contract).toText());
-    Q_UNUSED(state);
 }
 
 int run(const QStringList &argv, QTextStream &out)
@@ -43,7 +42,7 @@ int run(const QStringList &argv, QTextStream &out)
     StatusGrid grid;
     grid.build(event.state);
     ResultTransfer transfer(event.state, &grid);
-    transfer.setOnWritten([&](const TransferredResult &t) { out << describe(event.state, grid, t) << "\n"; });
+    transfer.setOnWritten([&](const TransferredResult &t) { out << describe(grid, t) << "\n"; });
 
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
