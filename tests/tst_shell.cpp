@@ -1,12 +1,14 @@
 // brix-links: brix_shell
 #include "BrixError.h"
 #include "Checked.h"
+#include "StoredPaths.h"
 #include "TarnPath.h"
 #include "TournamentState.h"
 #include "Win1250.h"
 
 #include "TestFiles.h"
 
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -54,6 +56,59 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(BrixError, st.slot(2, 0));
         QVERIFY_THROWS_EXCEPTION(BrixError, st.slot(1, 3));
         QVERIFY_THROWS_EXCEPTION(BrixError, st.pairNumber(0));
+    }
+
+    void namesBaseFromTarnIni_data()
+    {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<bool>("found");
+        QTest::newRow("plain") << QByteArray("[TARN]\r\nX=1\r\n[NAZWISKA]\r\n@BASE@\r\n") << true;
+        QTest::newRow("lower case, blanks around") << QByteArray("  [nazwiska]  \r\n@BASE@\r\n") << true;
+        QTest::newRow("text after the ten characters") << QByteArray("[NAZWISKA] Rolvex\n@BASE@\n") << true;
+        QTest::newRow("empty line, later header") << QByteArray("[NAZWISKA]\r\n\r\n[NAZWISKA]\r\n@BASE@\r\n") << true;
+        QTest::newRow("header on the last line") << QByteArray("[X]\r\n[NAZWISKA]\r\n") << false;
+        QTest::newRow("no header") << QByteArray("[X]\r\n@BASE@\r\n") << false;
+        QTest::newRow("names a missing file") << QByteArray("[NAZWISKA]\r\n@BASE@.gone\r\n") << false;
+    }
+    void namesBaseFromTarnIni()
+    {
+        QFETCH(QByteArray, ini);
+        QFETCH(bool, found);
+        QTemporaryDir dir;
+        const QString base = dir.filePath("NAZWISKA.BAN");
+        writeFileBytes(base, "x");
+        const QString iniPath = dir.filePath("TARN.INI");
+        writeFileBytes(iniPath, QByteArray(ini).replace("@BASE@", base.toUtf8()));
+        QCOMPARE(NamesBaseFromTarnIni(iniPath), found ? base : QString());
+        QCOMPARE(NamesBaseFromTarnIni(dir.filePath("missing.ini")), QString());
+    }
+
+    void startupPathsFromTheStoredOnes()
+    {
+        QTemporaryDir settings, dir;
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
+        const QString base = dir.filePath("N.BAN");
+        const QString bmpro = dir.filePath("BMPro.exe");
+        writeFileBytes(base, "x");
+        writeFileBytes(bmpro, "x");
+        writeFileBytes(dir.filePath("TARN.INI"), "[NAZWISKA]\r\n" + base.toUtf8() + "\r\n");
+        TournamentState st;
+        ReadStartupPaths(st); // nothing stored yet
+        QVERIFY(st.namesBasePath.isEmpty());
+        QVERIFY(st.bmproPath.isEmpty());
+        {
+            QSettings stored("QVX", "Tarn Vornik");
+            stored.setValue("Tarn", dir.filePath("TARN.INI"));
+            stored.setValue("BMPro", bmpro);
+        }
+        ReadStartupPaths(st);
+        QCOMPARE(st.namesBasePath, base);
+        QCOMPARE(st.bmproPath, bmpro);
+        QVERIFY(QFile::remove(bmpro)); // a stored path to a file that has gone
+        ReadStartupPaths(st);
+        QVERIFY(st.bmproPath.isEmpty());
+        QCOMPARE(st.namesBasePath, base);
     }
 
     void findsTarnFilesWhateverTheirCase()

@@ -5,53 +5,12 @@
 
 #include "BrixError.h"
 #include "PlayerIdentifiers.h"
+#include "StoredPaths.h"
 #include "TarnPath.h"
-#include "Win1250.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QSettings>
 
 namespace {
-
-// TARN.INI is a few lines; anything this big is not it.
-constexpr qint64 MaxTarnIniBytes = 4 * 1024 * 1024;
-
-QByteArray withoutLineEnd(QByteArray line)
-{
-    while (line.endsWith('\n') || line.endsWith('\r'))
-        line.chop(1);
-    return line;
-}
-
-// The names base the main window would know: the first non-empty line after
-// a "[NAZWISKA]" line of the TARN.INI named in the stored paths; empty when
-// any step finds nothing or the file named does not exist.
-QString namesBaseFromTarnIni()
-{
-    const QSettings stored(QStringLiteral("QVX"), QStringLiteral("Tarn Vornik"));
-    const QString ini = stored.value(QStringLiteral("Tarn")).toString();
-    if (ini.isEmpty())
-        return {};
-    QFile f(existingPathAnyCase(ini));
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    if (f.size() > MaxTarnIniBytes)
-        throw BrixError(f.fileName() + QStringLiteral(": plik jest za duży jak na TARN.INI"));
-    QString path;
-    while (path.isEmpty() && !f.atEnd()) {
-        const QString line = fromWin1250(withoutLineEnd(f.readLine()));
-        if (line.trimmed().toUpper().left(10) == QLatin1String("[NAZWISKA]") && !f.atEnd())
-            path = fromWin1250(withoutLineEnd(f.readLine()));
-    }
-    if (f.error() != QFileDevice::NoError)
-        throw BrixError(f.fileName() + QStringLiteral(": błąd odczytu (") + f.errorString() + QLatin1Char(')'));
-    if (path.isEmpty())
-        return {};
-    path = existingPathAnyCase(path);
-    return QFileInfo::exists(path) ? path : QString();
-}
 
 void printNotices(QTextStream &out, const CliPrompts &prompts)
 {
@@ -85,7 +44,7 @@ int run(const QStringList &argv, QTextStream &out)
     }
     state.namesBasePath = args.has(QStringLiteral("--names-base-path"))
         ? existingPathAnyCase(args.value(QStringLiteral("--names-base-path")))
-        : namesBaseFromTarnIni();
+        : NamesBaseFromTarnIni(ReadStoredPaths().tarnIni);
 
     CliPrompts prompts;
     prompts.overwrite = args.has(QStringLiteral("--overwrite"));
