@@ -58,11 +58,10 @@ bool ReadIndividualTournament(TournamentState &state, Prompts &prompts)
     state.boardCount = in.ReadNumber();
     const int32_t switchLow2 = in.ReadNumber();
 
-    const int32_t T = count(state.tableCount, 9999, QStringLiteral("liczba stołów"), file);
-    const int32_t R = count(state.roundCount, MaxListLength, QStringLiteral("liczba rund"), file);
-    const int32_t S = count(state.sectionCount, MaxListLength, QStringLiteral("liczba sektorów"), file);
-    count(state.boardCount, MaxListLength, QStringLiteral("liczba rozdań"), file);
-    count(state.pairListLength, MaxListLength, QStringLiteral("długość listy zawodników"), file);
+    checkHeaderCounts(state, file);
+    const int32_t T = state.tableCount;
+    const int32_t R = state.roundCount;
+    const int32_t S = state.sectionCount;
     const int32_t X = state.extraTables;
     if (T < 1)
         brixFail(QStringLiteral("%1: turniej bez stołów (liczba stołów %2)").arg(file).arg(T));

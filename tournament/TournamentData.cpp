@@ -18,6 +18,16 @@ int32_t count(int32_t value, int32_t max, const QString &what, const QString &fi
     return value;
 }
 
+void checkHeaderCounts(const TournamentState &state, const QString &file)
+{
+    count(state.tableCount, 9999, QStringLiteral("liczba stołów"), file);
+    count(state.roundCount, MaxListLength, QStringLiteral("liczba rund"), file);
+    count(state.sectionCount, MaxListLength, QStringLiteral("liczba sektorów"), file);
+    count(state.boardCount, MaxListLength, QStringLiteral("liczba rozdań"), file);
+    count(state.pairListLength, MaxListLength,
+          state.isPairs ? QStringLiteral("długość listy par") : QStringLiteral("długość listy zawodników"), file);
+}
+
 void sizeMovement(TournamentState &state, int32_t boardSets, int32_t slotCount, const QString &file)
 {
     if (boardSets < 0)

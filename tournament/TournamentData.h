@@ -24,6 +24,10 @@ QString tournamentFile(const TournamentState &state);
 // A count read from `file` that must lie in 0..max.
 int32_t count(int32_t value, int32_t max, const QString &what, const QString &file);
 
+// The header counts every reader allocates from (tables, rounds, sections,
+// boards, the pair or player list), each within its cap.
+void checkHeaderCounts(const TournamentState &state, const QString &file);
+
 // Sizes `movement` to boardSets + 1 lists of slotCount + 1 zeroed slots each.
 void sizeMovement(TournamentState &state, int32_t boardSets, int32_t slotCount, const QString &file);
 // Sizes `pairNumbers` to length + 1 zeros.

@@ -217,11 +217,7 @@ bool readPairsTournament(TournamentState &state, Prompts &prompts)
     state.boardCount = in.ReadNumber();
 
     // Sizes are checked before anything is created or allocated from them.
-    count(state.tableCount, 9999, QStringLiteral("liczba stołów"), file);
-    count(state.roundCount, MaxListLength, QStringLiteral("liczba rund"), file);
-    count(state.sectionCount, MaxListLength, QStringLiteral("liczba sektorów"), file);
-    count(state.boardCount, MaxListLength, QStringLiteral("liczba rozdań"), file);
-    count(state.pairListLength, MaxListLength, QStringLiteral("długość listy par"), file);
+    checkHeaderCounts(state, file);
     if (state.tableCount < 1)
         brixFail(QStringLiteral("%1: turniej bez stołów (liczba stołów %2)").arg(file).arg(state.tableCount));
     if (state.sectionCount > 0 && state.roundCount < 1)
@@ -334,12 +330,8 @@ void ReadTournamentHeader(TournamentState &state)
     // The grid and the transfer allocate from these numbers: the same caps as
     // when the tournament is opened, so a header that was changed (or a wrong
     // file beside the database) is an error naming it, not a runaway allocation.
-    count(state.tableCount, 9999, QStringLiteral("liczba stołów"), file);
-    count(state.roundCount, MaxListLength, QStringLiteral("liczba rund"), file);
-    count(state.sectionCount, MaxListLength, QStringLiteral("liczba sektorów"), file);
+    checkHeaderCounts(state, file);
     count(state.extraTables, MaxListLength, QStringLiteral("liczba stołów sektora nietypowego"), file);
-    count(state.boardCount, MaxListLength, QStringLiteral("liczba rozdań"), file);
-    count(state.pairListLength, MaxListLength, QStringLiteral("długość listy par"), file);
     count(state.resultsPerBoard, MaxListLength, QStringLiteral("liczba zapisów na rozdanie"), file);
     if (int64_t(state.resultsPerBoard) * state.boardCount > MaxResultRecords)
         brixFail(QStringLiteral("%1: za dużo zapisów (%2 na rozdanie, %3 rozdań)")

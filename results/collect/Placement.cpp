@@ -145,3 +145,17 @@ Placement PlaceResult(const TournamentState &state, const RoundDataIndex &roundD
     }
     return p;
 }
+
+Placement PlaceReceived(const TournamentState &state, const RoundDataIndex &roundData, const QVariant &section,
+                        const QVariant &table, const QVariant &round, const QVariant &board)
+{
+    int64_t n[4];
+    const QVariant *values[4] = {&section, &table, &round, &board};
+    for (int k = 0; k < 4; ++k) {
+        bool ok = false;
+        n[k] = values[k]->isNull() ? 0 : values[k]->toLongLong(&ok);
+        if (!ok || !fitsInt32(n[k]))
+            return Placement();
+    }
+    return PlaceResult(state, roundData, n[0], n[1], n[2], n[3]);
+}

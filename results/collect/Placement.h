@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 #include <cstdint>
 #include <optional>
 #include <unordered_map>
@@ -73,3 +74,9 @@ int32_t GridRowFor(const TournamentState &state, int64_t section, int64_t table)
 
 Placement PlaceResult(const TournamentState &state, const RoundDataIndex &roundData,
                       int64_t section, int64_t table, int64_t round, int64_t board);
+
+// The same for a ReceivedData row's Section, Table, Round and Board as the
+// database gives them: a NULL or anything that is not a 32-bit whole number
+// places nowhere (row 0, column 0, slot -1).
+Placement PlaceReceived(const TournamentState &state, const RoundDataIndex &roundData, const QVariant &section,
+                        const QVariant &table, const QVariant &round, const QVariant &board);

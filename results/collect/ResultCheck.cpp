@@ -23,10 +23,7 @@ ResultCheckReport CheckResults(const TournamentState &state, BwsDatabase &db)
                                          "[LeadCard],[Remarks],[Erased],")
                           + bq(ProcessedColumn(state.processedSlot)) + QStringLiteral(" FROM [ReceivedData] ORDER BY [ID]"));
     while (q.next()) {
-        if (q.value(1).isNull() || q.value(2).isNull() || q.value(3).isNull() || q.value(4).isNull())
-            continue;
-        const Placement p = PlaceResult(state, roundData, q.value(1).toLongLong(), q.value(2).toLongLong(),
-                                        q.value(3).toLongLong(), q.value(4).toLongLong());
+        const Placement p = PlaceReceived(state, roundData, q.value(1), q.value(2), q.value(3), q.value(4));
         if (!p.transferable(state))
             continue;
         if (!ReadYesNo(q.value(11)))

@@ -134,10 +134,7 @@ void RefreshGrid(const TournamentState &state, BwsDatabase &db, StatusGrid &grid
     QSqlQuery q = db.exec(QStringLiteral("SELECT [Section],[Table],[Round],[Board],[Erased] FROM [ReceivedData] WHERE ")
                           + mark + QStringLiteral("<>0 ORDER BY [ID]"));
     while (q.next()) {
-        if (q.value(0).isNull() || q.value(1).isNull() || q.value(2).isNull() || q.value(3).isNull())
-            continue;
-        const Placement p = PlaceResult(state, roundData, q.value(0).toLongLong(), q.value(1).toLongLong(),
-                                        q.value(2).toLongLong(), q.value(3).toLongLong());
+        const Placement p = PlaceReceived(state, roundData, q.value(0), q.value(1), q.value(2), q.value(3));
         if (!p.inGrid(state))
             continue;
         const bool erased = ReadYesNo(q.value(4));

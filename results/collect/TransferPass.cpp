@@ -37,15 +37,6 @@ public:
 private:
     bool &m_flag;
 };
-
-bool isInt32(const QVariant &v, int64_t &out)
-{
-    if (v.isNull())
-        return false;
-    bool ok = false;
-    out = v.toLongLong(&ok);
-    return ok && out >= INT32_MIN && out <= INT32_MAX;
-}
 } // namespace
 
 ResultTransfer::ResultTransfer(TournamentState &state, StatusGrid *grid) : m_state(state), m_grid(grid) {}
@@ -177,19 +168,16 @@ PassOutcome ResultTransfer::PollResults(BwsDatabase &db)
 
     try {
         for (const NewRow &r : rows) {
-            int64_t section, table, round, board;
-            if (!isInt32(r.section, section) || !isInt32(r.table, table) || !isInt32(r.round, round)
-                || !isInt32(r.board, board)) {
-                ++outcome.skipped;
-                continue;
-            }
-            const Placement p = PlaceResult(m_state, roundData, section, table, round, board);
+            const Placement p = PlaceReceived(m_state, roundData, r.section, r.table, r.round, r.board);
             if (!p.transferable(m_state)) {
                 ++outcome.skipped;
                 continue;
             }
+            // Placed, so all four are 32-bit whole numbers.
+            const int32_t section = r.section.toInt(), table = r.table.toInt(), round = r.round.toInt(),
+                          board = r.board.toInt();
             ReceivedResult result = r.result;
-            result.board = int32_t(board);
+            result.board = board;
             const RowRecords records = BuildRowRecords(result);
             const int32_t resultSlot = ResultSlot(p.column, p.slot, m_state.resultsPerBoard);
             WriteResult(m_state.tournamentBase, m_state.isPairs, resultSlot, records.scoreWord, records.contract);
@@ -198,10 +186,10 @@ PassOutcome ResultTransfer::PollResults(BwsDatabase &db)
                 m_grid->setCell(p.column, p.row, result.erased ? QString() : QString::number(round));
             TransferredResult t;
             t.id = r.id;
-            t.section = int32_t(section);
-            t.table = int32_t(table);
-            t.round = int32_t(round);
-            t.board = int32_t(board);
+            t.section = section;
+            t.table = table;
+            t.round = round;
+            t.board = board;
             t.row = p.row;
             t.column = p.column;
             t.slot = p.slot;
