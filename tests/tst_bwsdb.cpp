@@ -1,4 +1,5 @@
 // brix-links: brix_bwsdb
+#include "HeldDatabase.h"
 #include "BrixError.h"
 #include "BwsDatabase.h"
 #include "BwsSchema.h"
@@ -57,8 +58,7 @@ private slots:
         QVERIFY(m_settingsDir.isValid());
         QVERIFY(m_dir.isValid());
         // The PIN code setting must never come from, or go to, the real user's settings.
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settingsDir.path());
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settingsDir.path());
+        keepSettingsIn(m_settingsDir.path());
     }
 
     void cleanup() { BwsDatabase::setBusyTimeoutMs(5000); }
@@ -328,18 +328,12 @@ private slots:
         auto db = BwsDatabase::open(path);
         db->exec(QStringLiteral("INSERT INTO [Clients] ([Computer]) VALUES (?)"), {"PC0"});
         {
-            QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
-            other.setDatabaseName(path);
-            QVERIFY(other.open());
-            QSqlQuery lock(other);
-            QVERIFY(lock.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+            HeldDatabase other(path, HeldDatabase::Hold::Exclusive);
+            QVERIFY(other.isHeld());
             QVERIFY_THROWS_EXCEPTION(BrixBusyError,
                                      db->exec(QStringLiteral("INSERT INTO [Clients] ([Computer]) VALUES (?)"), {"PC1"}));
             QVERIFY_THROWS_EXCEPTION(BrixBusyError, db->queryInt(QStringLiteral("SELECT COUNT(*) FROM [Clients]")));
-            QVERIFY(lock.exec(QStringLiteral("COMMIT")));
-            other.close();
         }
-        QSqlDatabase::removeDatabase(QStringLiteral("other"));
         // Nothing is lost by the refusal: the next pass simply writes.
         db->exec(QStringLiteral("INSERT INTO [Clients] ([Computer]) VALUES (?)"), {"PC1"});
         QCOMPARE(db->queryInt(QStringLiteral("SELECT COUNT(*) FROM [Clients]")), 2);

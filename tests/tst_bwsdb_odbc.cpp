@@ -1,4 +1,5 @@
 // brix-links: brix_bwsdb
+#include "HeldDatabase.h"
 #include "BrixError.h"
 #include "BwsDatabase.h"
 #include "BwsSchema.h"
@@ -135,20 +136,14 @@ private slots:
         BwsDatabase::setBusyTimeoutMs(100);
         auto db = BwsDatabase::open(path, BwsDatabase::Driver::Odbc);
         {
-            QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
-            other.setDatabaseName(path);
-            QVERIFY(other.open());
-            QSqlQuery lock(other);
-            QVERIFY(lock.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+            HeldDatabase other(path, HeldDatabase::Hold::Exclusive);
+            QVERIFY(other.isHeld());
             QVERIFY_THROWS_EXCEPTION(BrixBusyError,
                                      db->exec(QStringLiteral("INSERT INTO [Clients] ([Computer]) VALUES (?)"), {"PC1"}));
             // Reading is refused too while the other program holds the file.
             QVERIFY_THROWS_EXCEPTION(BrixBusyError, db->rows(QStringLiteral("SELECT [Computer] FROM [Clients]")));
             QVERIFY_THROWS_EXCEPTION(BrixBusyError, db->queryInt(QStringLiteral("SELECT COUNT(*) FROM [Clients]")));
-            QVERIFY(lock.exec(QStringLiteral("ROLLBACK")));
-            other.close();
         }
-        QSqlDatabase::removeDatabase(QStringLiteral("other"));
         db->exec(QStringLiteral("INSERT INTO [Clients] ([Computer]) VALUES (?)"), {"PC1"});
         QCOMPARE(db->queryInt(QStringLiteral("SELECT COUNT(*) FROM [Clients]")), 1);
     }

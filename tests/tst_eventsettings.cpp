@@ -122,8 +122,7 @@ private slots:
         QVERIFY(m_settingsDir.isValid());
         QVERIFY(m_dir.isValid());
         // Never the director's own settings: Ludex's key lives in a temporary place.
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settingsDir.path());
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settingsDir.path());
+        keepSettingsIn(m_settingsDir.path());
         m_players = newPlayerDatabase(3);
     }
 

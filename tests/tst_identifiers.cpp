@@ -184,8 +184,7 @@ private slots:
         QVERIFY(m_dir.isValid());
         QStandardPaths::setTestModeEnabled(true);
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_settingsDir.path()));
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settingsDir.path());
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settingsDir.path());
+        keepSettingsIn(m_settingsDir.path());
     }
 
     void init() { setPlayerDatabasePath(QString()); }

@@ -2,8 +2,9 @@
 #include "ScoreProvider.h"
 
 #include <QFileInfo>
-#include <QProcess>
 #include <QTest>
+
+#include "ToolRun.h"
 
 // The scoring rules written out a second way, from the Laws' description,
 // to check the literal tables against.
@@ -207,58 +208,34 @@ private slots:
     // The command-line front end, run as a separate program.
     void commandLineOneBoard()
     {
-        const QString cli = brixcli();
-        if (cli.isEmpty())
+        if (!QFileInfo(toolPath("brixcli")).isExecutable())
             QSKIP("brixcli has not been built");
-        QProcess p;
-        p.start(cli, {QStringLiteral("score"), QStringLiteral("2"), QStringLiteral("4 S x"), QStringLiteral("N"),
-                      QStringLiteral("+1")});
-        QVERIFY(p.waitForFinished(30000));
-        QCOMPARE(p.exitCode(), 0);
-        QCOMPARE(p.readAllStandardOutput(), QByteArray("990\n"));
+        const ToolRun r = runTool("brixcli", {"score", "2", "4 S x", "N", "+1"});
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.out, QString("990\n"));
     }
 
     void commandLineBatch()
     {
-        const QString cli = brixcli();
-        if (cli.isEmpty())
+        if (!QFileInfo(toolPath("brixcli")).isExecutable())
             QSKIP("brixcli has not been built");
-        QProcess p;
-        p.start(cli, {QStringLiteral("score")});
-        QVERIFY(p.waitForStarted(30000));
-        p.write("2\t4 S x\tN\t+1\r\n1\t3 NT\tE\t-2\n7\t4 S xx\tW\t=\n");
-        p.closeWriteChannel();
-        QVERIFY(p.waitForFinished(30000));
-        QCOMPARE(p.exitCode(), 0);
-        const QByteArray expected = QByteArray::number(TScoreProvider::GetScore(2, 1, QStringLiteral("4 S xN"))) + '\n'
-            + QByteArray::number(TScoreProvider::GetScore(1, -2, QStringLiteral("3 NTE"))) + '\n'
-            + QByteArray::number(TScoreProvider::GetScore(7, 0, QStringLiteral("4 S xxW"))) + '\n';
-        QCOMPARE(p.readAllStandardOutput(), expected);
+        const ToolRun r = runTool("brixcli", {"score"}, "2\t4 S x\tN\t+1\r\n1\t3 NT\tE\t-2\n7\t4 S xx\tW\t=\n");
+        QCOMPARE(r.exitCode, 0);
+        const QString expected = QString::number(TScoreProvider::GetScore(2, 1, QStringLiteral("4 S xN"))) + '\n'
+            + QString::number(TScoreProvider::GetScore(1, -2, QStringLiteral("3 NTE"))) + '\n'
+            + QString::number(TScoreProvider::GetScore(7, 0, QStringLiteral("4 S xxW"))) + '\n';
+        QCOMPARE(r.out, expected);
     }
 
     void commandLineBadLine()
     {
-        const QString cli = brixcli();
-        if (cli.isEmpty())
+        if (!QFileInfo(toolPath("brixcli")).isExecutable())
             QSKIP("brixcli has not been built");
-        QProcess p;
-        p.start(cli, {QStringLiteral("score")});
-        QVERIFY(p.waitForStarted(30000));
-        p.write("2\t4 S x\tN\t+1\n1\t3 NT\tE\tdown two\n");
-        p.closeWriteChannel();
-        QVERIFY(p.waitForFinished(30000));
-        QVERIFY(p.exitCode() != 0);
-        const QByteArray err = p.readAllStandardError();
-        QCOMPARE(err.count('\n'), 1);
-        QVERIFY2(err.contains("line 2"), err.constData());
-        QCOMPARE(p.readAllStandardOutput(), QByteArray());
-    }
-
-private:
-    static QString brixcli()
-    {
-        const QString path = qEnvironmentVariable("BRIX_BIN_DIR") + QStringLiteral("/brixcli");
-        return QFileInfo(path).isExecutable() ? path : QString();
+        const ToolRun r = runTool("brixcli", {"score"}, "2\t4 S x\tN\t+1\n1\t3 NT\tE\tdown two\n");
+        QVERIFY(r.exitCode != 0);
+        QCOMPARE(r.errLines().size(), 1);
+        QVERIFY2(r.err.contains("line 2"), qPrintable(r.err));
+        QCOMPARE(r.out, QString());
     }
 };
 

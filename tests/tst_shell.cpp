@@ -86,8 +86,7 @@ private slots:
     void startupPathsFromTheStoredOnes()
     {
         QTemporaryDir settings, dir;
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
+        keepSettingsIn(settings.path());
         const QString base = dir.filePath("N.BAN");
         const QString bmpro = dir.filePath("BMPro.exe");
         writeFileBytes(base, "x");

@@ -1,4 +1,5 @@
 // brix-links: brix_eventfixture
+#include "HeldDatabase.h"
 #include "EventFixture.h"
 
 #include "BrixError.h"
@@ -285,19 +286,13 @@ private slots:
         // The terminals' server is in the middle of a write: readers may read,
         // nobody else may write until it commits.
         {
-            QSqlDatabase server = QSqlDatabase::addDatabase("QSQLITE", "server");
-            server.setDatabaseName(ev.bwsPath());
-            QVERIFY(server.open());
-            QSqlQuery q(server);
-            QVERIFY(q.exec("BEGIN IMMEDIATE"));
-            QVERIFY(q.exec("INSERT INTO [Clients] ([Computer]) VALUES ('terminal server')"));
+            HeldDatabase server(ev.bwsPath(), HeldDatabase::Hold::Writing);
+            QVERIFY(server.isHeld());
 
             QVERIFY_THROWS_EXCEPTION(BrixBusyError, transfer.PollResults(*db));
             QVERIFY(!st.transferBusy);
             QCOMPARE(ev.scoreAt(0), qint16(400)); // written, just not yet marked
-            QVERIFY(q.exec("COMMIT"));
         }
-        QSqlDatabase::removeDatabase("server");
         QCOMPARE(marked(*db, "Processed"), 0);
 
         const PassOutcome out = transfer.PollResults(*db);

@@ -1,27 +1,25 @@
 #pragma once
 
 #include "BwsDatabase.h"
+#include "EventFixture.h"
 #include "TournamentState.h"
 
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 #include <functional>
 #include <memory>
 
-// A pairs event for the benchmarks: S sections of T tables and R rounds, a
-// plain Mitchell in RoundData (board set j at table t in round r when
-// j = t + r - 1, cyclically), Tarn's result files with every slot empty, and
-// `results` terminal rows (one per board played, table by table and round
-// by round), unmarked.
+// A pairs event for the benchmarks: the tests' event (S sections of T tables
+// and R rounds, a plain Mitchell in RoundData, Tarn's result files with every
+// slot empty) with terminal rows for every board played, table by table and
+// round by round, unmarked.
 class BenchEvent
 {
 public:
     BenchEvent(int sections, int tables, int rounds, int boardsPerRound);
 
-    QString base() const { return m_base; }
-    QString bwsPath() const { return m_base + QStringLiteral(".bws"); }
+    QString base() const { return m_event.base(); }
+    QString bwsPath() const { return m_event.bwsPath(); }
     int resultsPerBoard() const { return m_sections * m_rounds; }
-    int boardSetAt(int table, int round) const { return (table + round - 2) % m_tables + 1; }
 
     // Appends one terminal row for every board every table plays; returns the count.
     int addAllResults(BwsDatabase &db, int limit);
@@ -36,8 +34,7 @@ public:
     int boardsPerRound() const { return m_boardsPerRound; }
 
 private:
-    QTemporaryDir m_dir;
-    QString m_base;
+    EventFixture m_event;
     int m_sections, m_tables, m_rounds, m_boardsPerRound;
 };
 

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QSettings>
 #include <QtEndian>
 
 void writeFileBytes(const QString &path, const QByteArray &bytes)
@@ -62,4 +63,10 @@ ReadOnlyFile::~ReadOnlyFile()
     if (m_immutable)
         runChattr(QStringLiteral("-i"), m_path);
     QFile::setPermissions(m_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+void keepSettingsIn(const QString &dir)
+{
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir);
 }

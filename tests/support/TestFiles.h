@@ -10,6 +10,10 @@ QByteArray readFileBytes(const QString &path);
 void writeEmptyScoreFile(const QString &path, int records);
 QString testDataPath(const QString &name);
 
+// Keeps every QSettings of the test (the stored paths, the player database's
+// location, the PIN code) in `dir`, never in the user's own settings.
+void keepSettingsIn(const QString &dir);
+
 // Makes a file read-only the way a director would meet it (Tarn holding it,
 // a read-only share). An administrator may write read-only files, so there
 // the file is also made immutable. Returns false when the file stays
