@@ -9,6 +9,8 @@
 #include "TestFiles.h"
 
 #include <QSettings>
+#include <QStringDecoder>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -37,11 +39,58 @@ private slots:
         QCOMPARE(processedSlotFromArgument(argument), slot);
     }
 
-    void codecIsThere()
+    void windows1250Table()
     {
-        QVERIFY(win1250Available());
         QCOMPARE(toWin1250(QStringLiteral("Łódź")), QByteArray("\xA3\xF3\x64\x9F"));
         QCOMPARE(fromWin1250(QByteArray("\x9C\xBF")), QStringLiteral("śż"));
+        QCOMPARE(toWin1250(QStringLiteral("ąćęłńóśźż ĄĆĘŁŃÓŚŹŻ")),
+                 QByteArray("\xB9\xE6\xEA\xB3\xF1\xF3\x9C\x9F\xBF \xA5\xC6\xCA\xA3\xD1\xD3\x8C\x8F\xAF"));
+        // What the code page cannot hold is one "?" a character, also beyond
+        // the 16-bit range and for a lone surrogate.
+        QCOMPARE(toWin1250(QString::fromUtf8("a\xE4\xB8\xAD\xF0\x9F\x82\xA1" "b")), QByteArray("a??b"));
+        QCOMPARE(toWin1250(QString(QChar(0xD800)) + QLatin1Char('x')), QByteArray("?x"));
+
+        // Every byte reads as a character of its own and writes back as itself.
+        QByteArray all(256, Qt::Uninitialized);
+        for (int b = 0; b < 256; ++b)
+            all[b] = char(b);
+        const QString text = fromWin1250(all);
+        QCOMPARE(text.size(), 256);
+        QCOMPARE(toWin1250(text), all);
+        for (const uchar undefined : {0x81, 0x83, 0x88, 0x90, 0x98})
+            QCOMPARE(text.at(undefined).unicode(), char16_t(undefined));
+    }
+
+    // The table against an independent converter, where this Qt build has one
+    // (Qt built with ICU): a wrong entry cannot hide in either direction.
+    void windows1250TableAgreesWithTheCodec()
+    {
+        QStringDecoder decoder("windows-1250");
+        QStringEncoder encoder("windows-1250");
+        if (!decoder.isValid() || !encoder.isValid())
+            QSKIP("this Qt build has no named Windows-1250 codec to compare with");
+        const QList<uchar> undefined{0x81, 0x83, 0x88, 0x90, 0x98};
+        for (int b = 0; b < 256; ++b) {
+            if (undefined.contains(uchar(b)))
+                continue; // the converters differ there; the table keeps the byte's own value
+            const QByteArray one(1, char(b));
+            QCOMPARE(fromWin1250(one), decoder.decode(one));
+        }
+        int representable = 0;
+        for (char32_t c = 1; c < 0x10000; ++c) {
+            if (QChar::isSurrogate(c) || (c >= 0x80 && c < 0xA0 && undefined.contains(uchar(c))))
+                continue;
+            const QString s{QChar(char16_t(c))};
+            QByteArray expected = encoder.encode(s);
+            // ICU writes the substitution byte 0x1A where Windows writes "?",
+            // and drops the characters that are invisible by default.
+            if ((expected == QByteArray(1, '\x1A') && c != 0x1A) || expected.isEmpty())
+                expected = "?";
+            else
+                ++representable;
+            QVERIFY2(toWin1250(s) == expected, qPrintable(QString::asprintf("U+%04X", unsigned(c))));
+        }
+        QCOMPARE(representable, 255 - undefined.size());
     }
 
     void checkedArithmeticAndAccess()
