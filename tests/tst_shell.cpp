@@ -1,6 +1,7 @@
 // brix-links: brix_shell
 #include "BrixError.h"
 #include "Checked.h"
+#include "ExeVersion.h"
 #include "StoredPaths.h"
 #include "TarnPath.h"
 #include "TournamentState.h"
@@ -157,6 +158,46 @@ private slots:
         ReadStartupPaths(st);
         QVERIFY(st.bmproPath.isEmpty());
         QCOMPARE(st.namesBasePath, base);
+    }
+
+    void versionText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("valid");
+        QTest::addColumn<QList<int>>("numbers");
+        QTest::newRow("four numbers") << "3.0.0.3" << true << QList<int>{3, 0, 0, 3};
+        QTest::newRow("three") << "3.1.2" << true << QList<int>{3, 1, 2, 0};
+        QTest::newRow("one") << "7" << true << QList<int>{7, 0, 0, 0};
+        QTest::newRow("largest") << "65535.65535.65535.65535" << true << QList<int>{65535, 65535, 65535, 65535};
+        QTest::newRow("too large") << "65536.0" << false << QList<int>{};
+        QTest::newRow("five numbers") << "1.2.3.4.5" << false << QList<int>{};
+        QTest::newRow("empty") << "" << false << QList<int>{};
+        QTest::newRow("not a number") << "3.x" << false << QList<int>{};
+        QTest::newRow("empty part") << "3..1" << false << QList<int>{};
+        QTest::newRow("negative") << "-1.0" << false << QList<int>{};
+    }
+    void versionText()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, valid);
+        QFETCH(QList<int>, numbers);
+        const std::optional<ExeVersion> v = ParseExeVersion(text);
+        QCOMPARE(v.has_value(), valid);
+        if (valid)
+            QCOMPARE((QList<int>{v->major, v->minor, v->release, v->build}), numbers);
+    }
+
+    void runningProgramsVersionIsTheBuildsOwn()
+    {
+        // Off Windows no executable carries a version resource: the version
+        // the build set stands in for it.
+#ifdef Q_OS_WIN
+        QSKIP("on Windows the version comes from the executable's resource");
+#endif
+        const std::optional<ExeVersion> v = ReadExeVersion();
+        QVERIFY(v.has_value());
+        QCOMPARE(*v, *ParseExeVersion(QStringLiteral(BRIX_VERSION)));
+        QCOMPARE(ExeName(), QStringLiteral("tst_shell"));
     }
 
     void findsTarnFilesWhateverTheirCase()
