@@ -20,19 +20,54 @@ QByteArray withoutLineEnd(QByteArray line)
     return line;
 }
 
-QString existingFile(const QString &path)
+const QString Organisation = QStringLiteral("QVX");
+const QString Application = QStringLiteral("Tarn Vornik");
+const QString TarnValue = QStringLiteral("Tarn");
+const QString BmproValue = QStringLiteral("BMPro");
+} // namespace
+
+QString ExistingFile(const QString &path)
 {
     if (path.isEmpty())
         return {};
     const QString found = existingPathAnyCase(path);
     return QFileInfo(found).isFile() ? found : QString();
 }
-} // namespace
 
 StoredPaths ReadStoredPaths()
 {
-    const QSettings stored(QStringLiteral("QVX"), QStringLiteral("Tarn Vornik"));
-    return {stored.value(QStringLiteral("Tarn")).toString(), stored.value(QStringLiteral("BMPro")).toString()};
+    const QSettings stored(Organisation, Application);
+    return {stored.value(TarnValue).toString(), stored.value(BmproValue).toString()};
+}
+
+void WriteStoredPaths(const StoredPaths &paths)
+{
+    QSettings stored(Organisation, Application);
+    stored.setValue(TarnValue, paths.tarnIni);
+    stored.setValue(BmproValue, paths.bmpro);
+    stored.sync();
+    if (stored.status() != QSettings::NoError)
+        throw BrixError(QStringLiteral("Nie udało się zapisać ścieżek w ") + stored.fileName());
+}
+
+QString DefaultTarnIniPath()
+{
+    return QStringLiteral("X:\\EXE\\TARN.INI");
+}
+
+QString DefaultBmproPath()
+{
+    QString programFiles = qEnvironmentVariable("ProgramFiles");
+    if (programFiles.isEmpty())
+        programFiles = QStringLiteral("C:\\Program Files");
+    return programFiles + QStringLiteral("\\Bridgemate Pro\\BMPro.exe");
+}
+
+StoredPaths OfferedPaths()
+{
+    const StoredPaths stored = ReadStoredPaths();
+    return {ExistingFile(stored.tarnIni).isEmpty() ? DefaultTarnIniPath() : stored.tarnIni,
+            ExistingFile(stored.bmpro).isEmpty() ? DefaultBmproPath() : stored.bmpro};
 }
 
 QString NamesBaseFromTarnIni(const QString &tarnIniPath)
@@ -52,12 +87,12 @@ QString NamesBaseFromTarnIni(const QString &tarnIniPath)
     }
     if (f.error() != QFileDevice::NoError)
         throw BrixError(f.fileName() + QStringLiteral(": błąd odczytu (") + f.errorString() + QLatin1Char(')'));
-    return existingFile(path);
+    return ExistingFile(path);
 }
 
 void ReadStartupPaths(TournamentState &state)
 {
     const StoredPaths stored = ReadStoredPaths();
-    state.bmproPath = existingFile(stored.bmpro);
+    state.bmproPath = ExistingFile(stored.bmpro);
     state.namesBasePath = NamesBaseFromTarnIni(stored.tarnIni);
 }

@@ -1,0 +1,42 @@
+#include "RegWarningForm.h"
+
+#include "FormFont.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+QString TRegForm::warningText()
+{
+    return QStringLiteral("\n      Ścieżka do pliku TARN.INI powinna być taka, z jaką używa jej Tarn,"
+                          "\n      standardowo X:\\EXE\\TARN.INI. Jeśli tak jest, ale widzisz ten komunikat,"
+                          "\n      to uruchom Tarna, a potem ponownie kliknij OK");
+}
+
+TRegForm::TRegForm(QWidget *owner)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                         | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("RegForm"));
+    setWindowTitle(QStringLiteral("UWAGA !!!"));
+    setFont(dialogFont());
+    setFixedSize(709, 288);
+
+    auto *text = new QLabel(warningText(), this);
+    text->setObjectName(QStringLiteral("Label1"));
+    text->setTextFormat(Qt::PlainText);
+    text->setWordWrap(true);
+    text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    text->setFont(formFontPixels(QStringLiteral("MS Sans Serif"), 19));
+    text->setGeometry(rect());
+    QPalette cream = text->palette();
+    cream.setColor(QPalette::Window, QColor(255, 251, 240));
+    text->setPalette(cream);
+    text->setAutoFillBackground(true);
+
+    auto *ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setObjectName(QStringLiteral("OKButton"));
+    ok->setGeometry(316, 222, 75, 25);
+    ok->setDefault(true);
+    ok->setFocus(Qt::OtherFocusReason);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+}
