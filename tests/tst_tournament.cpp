@@ -7,6 +7,7 @@
 #include "ScriptedPrompts.h"
 #include "SectorCheck.h"
 #include "TestFiles.h"
+#include "ToolRun.h"
 
 #include <QDir>
 #include <QFile>
@@ -542,6 +543,48 @@ private slots:
         QVERIFY(o.ok);
         QCOMPARE(o.state.extraSectors, 3);
         QCOMPARE(o.state.extraTables, 0);
+        QVERIFY(prompts.asked.isEmpty());
+    }
+
+    // A sub-sector of 3 tables whose N step (7) is larger than the sub-sector:
+    // only the tables some round is played at must lie in 1..3.
+    void individualSubSectorWithALargeStep_data()
+    {
+        QTest::addColumn<int>("rounds");
+        QTest::addColumn<int>("roundOffset");
+        QTest::addColumn<QString>("refusal"); // empty: opens
+        QTest::newRow("one round: the step is never taken") << 1 << 0 << QString();
+        QTest::newRow("two rounds: round 2 at table 5") << 2 << 0 << "stół podsektora wypada poza stoły 1..3 (5)";
+        QTest::newRow("offset 1: round 1 already at table 5") << 1 << 1 << "stół podsektora wypada poza stoły 1..3 (5)";
+    }
+    void individualSubSectorWithALargeStep()
+    {
+        QFETCH(int, rounds);
+        QFETCH(int, roundOffset);
+        QFETCH(QString, refusal);
+        const int T = 8; // board sets
+        const int X = 3; // one sub-sector of 3 tables: fifth header number 10103
+        QStringList tokens = indHeader(T, rounds, 1, "10103", roundOffset, 4 * T, 0, 0, rounds) + playerList(T)
+                             + steps(7, 1, 0, 0);
+        for (int i = 0; i < T * X * 4; ++i)
+            tokens << "0";
+        ScriptedPrompts prompts; // sub-sectors ask nothing
+        const QString path = fresh(QStringLiteral("S%1%2.IND").arg(rounds).arg(roundOffset), crlf(tokens));
+        if (!refusal.isEmpty()) {
+            const QString error = brixErrorText([&] { openFile(path, &prompts); });
+            QVERIFY2(error.contains(refusal) && error.contains(path.chopped(4)), qPrintable(error));
+            return;
+        }
+        Opened o = openFile(path, &prompts);
+        QVERIFY(o.ok);
+        QCOMPARE(o.state.extraSectors, 1);
+        QCOMPARE(o.state.extraTables, X);
+        const int p0 = 1 * rounds;
+        for (int j = 1; j <= X; ++j) {
+            QCOMPARE(o.state.movement[j][p0 + 1].table, j);
+            QCOMPARE(o.state.movement[j][p0 + 1].round, 1);
+        }
+        QCOMPARE(o.state.movement[4][p0 + 1], MovementSlot{}); // board sets above the sub-sector
         QVERIFY(prompts.asked.isEmpty());
     }
 

@@ -188,8 +188,13 @@ bool ResolveNonTypicalIndividual(TournamentState &state, int32_t roundOffset, in
         for (int32_t f = 1; f <= F; ++f) {
             const int64_t q0 = int64_t(f - 1) * R; // relative to p0
             for (int32_t j = 1; j <= W; ++j) {
-                int32_t t = wrapOnce(int64_t(roundOffset) * stepN + j, W, what, b.file);
+                // Only a table some round is played at must lie in the
+                // sub-sector: the position one step after the last round is
+                // never used, so a large step in a short event is fine.
+                int32_t t = 0;
                 for (int32_t r = 1; r <= R; ++r) {
+                    t = r == 1 ? wrapOnce(int64_t(roundOffset) * stepN + j, W, what, b.file)
+                               : wrapOnce(int64_t(t) + stepN, W, what, b.file);
                     MovementSlot &m = b.at(j, q0 + r);
                     if (r <= 255 && switchRounds.test(size_t(r))) {
                         std::swap(m.nsPair, m.ewPair);
@@ -197,7 +202,6 @@ bool ResolveNonTypicalIndividual(TournamentState &state, int32_t roundOffset, in
                     }
                     m.round = r;
                     m.table = t;
-                    t = wrapOnce(int64_t(t) + stepN, W, what, b.file);
                 }
             }
         }
