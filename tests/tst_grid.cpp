@@ -165,6 +165,67 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(BrixError, grid.build(st));
     }
 
+    // What a view of the grid is told: each changed cell, once; one message
+    // for changes of all cells; a new build; the grid going away.
+    void listenersHearWhatChanged()
+    {
+        struct Recorder : StatusGridListener
+        {
+            QStringList heard;
+            void cellChanged(int column, int row) override { heard << QString("cell %1,%2").arg(column).arg(row); }
+            void dataChanged() override { heard << "all"; }
+            void gridReset() override { heard << "reset"; }
+            void gridDestroyed() override { heard << "gone"; }
+        };
+        EventFixture ev(1, 4, 4, 2);
+        auto db = ev.open();
+        TournamentState st = ev.loadState(*db);
+        Recorder r;
+        {
+            StatusGrid grid;
+            grid.addListener(&r);
+            grid.addListener(&r); // once is enough
+            grid.build(st);
+            QCOMPARE(r.heard, QStringList{"reset"});
+
+            r.heard.clear();
+            EventFixture::addResult(*db, 1, 1, 1, 2, "4 S", "N", "=");
+            EventFixture::addResult(*db, 1, 3, 2, 7, "3 NT", "S", "+1");
+            EventFixture::addResult(*db, 1, 1, 1, 2, "4 S", "N", "+1"); // the same cell, the same round
+            ResultTransfer transfer(st, &grid);
+            QCOMPARE(transfer.PollResults(*db).transferred.size(), 3);
+            QCOMPARE(r.heard, (QStringList{"cell 2,1", "cell 7,3"}));
+
+            r.heard.clear();
+            grid.setCell(7, 3, "2"); // what it holds already
+            grid.setCell(9, 9, "1"); // no such cell
+            QVERIFY(r.heard.isEmpty());
+
+            grid.clearData();
+            QCOMPARE(r.heard, QStringList{"all"});
+            r.heard.clear();
+            grid.clearData(); // nothing left to clear
+            RefreshGrid(st, *db, grid);
+            QCOMPARE(r.heard, QStringList{"all"});
+            QCOMPARE(grid.cell(2, 1), QString("1"));
+
+            r.heard.clear();
+            {
+                StatusGrid::Batch outer(grid);
+                StatusGrid::Batch inner(grid);
+                grid.setCell(1, 1, "4");
+            }
+            QCOMPARE(r.heard, QStringList{"all"}); // told when the last batch ends
+
+            r.heard.clear();
+            grid.removeListener(&r);
+            grid.setCell(1, 2, "3");
+            QVERIFY(r.heard.isEmpty());
+            grid.addListener(&r);
+        }
+        QCOMPARE(r.heard, QStringList{"gone"});
+    }
+
     void refreshShowsTakenOverResultsOnly()
     {
         EventFixture ev(1, 4, 4, 2);

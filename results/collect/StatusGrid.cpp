@@ -8,6 +8,48 @@
 
 #include <algorithm>
 
+StatusGrid::~StatusGrid()
+{
+    const std::vector<StatusGridListener *> listeners = m_listeners;
+    m_listeners.clear();
+    for (StatusGridListener *l : listeners)
+        l->gridDestroyed();
+}
+
+void StatusGrid::addListener(StatusGridListener *listener)
+{
+    if (listener && std::find(m_listeners.begin(), m_listeners.end(), listener) == m_listeners.end())
+        m_listeners.push_back(listener);
+}
+
+void StatusGrid::removeListener(StatusGridListener *listener)
+{
+    m_listeners.erase(std::remove(m_listeners.begin(), m_listeners.end(), listener), m_listeners.end());
+}
+
+template <typename Call>
+void StatusGrid::tell(Call call)
+{
+    // A listener may remove itself while it is told.
+    const std::vector<StatusGridListener *> listeners = m_listeners;
+    for (StatusGridListener *l : listeners)
+        if (std::find(m_listeners.begin(), m_listeners.end(), l) != m_listeners.end())
+            call(l);
+}
+
+StatusGrid::Batch::Batch(StatusGrid &grid) : m_grid(grid)
+{
+    ++m_grid.m_batches;
+}
+
+StatusGrid::Batch::~Batch()
+{
+    if (--m_grid.m_batches > 0 || !m_grid.m_changedInBatch)
+        return;
+    m_grid.m_changedInBatch = false;
+    m_grid.tell([](StatusGridListener *l) { l->dataChanged(); });
+}
+
 void StatusGrid::build(const TournamentState &state)
 {
     // The sizes come from the tournament file: a damaged header must give an
@@ -21,14 +63,20 @@ void StatusGrid::build(const TournamentState &state)
                             .arg(state.totalTables)
                             .arg(state.boardCount)
                             .arg(MaxCells));
+    std::vector<QString> headerTexts;
+    headerTexts.reserve(size_t(columns));
+    for (int c = 1; c < int(columns); ++c)
+        headerTexts.push_back(QString::number(state.boardNumber(c))); // may throw: nothing changed yet
     m_rows = int(rows);
     m_columns = int(columns);
     m_cells.assign(size_t(m_rows) * size_t(m_columns), QString());
     for (int c = 1; c < m_columns; ++c)
-        setCell(c, 0, QString::number(state.boardNumber(c)));
+        setCellQuietly(c, 0, headerTexts[size_t(c - 1)]);
     const QStringList headers = RowHeaders(state);
     for (int r = 1; r < m_rows && r - 1 < headers.size(); ++r)
-        setCell(0, r, headers.at(r - 1));
+        setCellQuietly(0, r, headers.at(r - 1));
+    m_changedInBatch = false;
+    tell([](StatusGridListener *l) { l->gridReset(); });
 }
 
 QString StatusGrid::cell(int column, int row) const
@@ -38,15 +86,28 @@ QString StatusGrid::cell(int column, int row) const
     return m_cells[size_t(row) * size_t(m_columns) + size_t(column)];
 }
 
+void StatusGrid::setCellQuietly(int column, int row, const QString &text)
+{
+    m_cells[size_t(row) * size_t(m_columns) + size_t(column)] = text;
+}
+
 void StatusGrid::setCell(int column, int row, const QString &text)
 {
     if (column < 0 || column >= m_columns || row < 0 || row >= m_rows)
         return;
-    m_cells[size_t(row) * size_t(m_columns) + size_t(column)] = text;
+    QString &current = m_cells[size_t(row) * size_t(m_columns) + size_t(column)];
+    if (current == text)
+        return;
+    current = text;
+    if (m_batches > 0)
+        m_changedInBatch = true;
+    else
+        tell([column, row](StatusGridListener *l) { l->cellChanged(column, row); });
 }
 
 void StatusGrid::clearData()
 {
+    Batch batch(*this);
     for (int r = 1; r < m_rows; ++r)
         for (int c = 1; c < m_columns; ++c)
             setCell(c, r, QString());
@@ -133,6 +194,7 @@ void RefreshGrid(const TournamentState &state, BwsDatabase &db, StatusGrid &grid
     const QString mark = bq(ProcessedColumn(state.processedSlot));
     QSqlQuery q = db.exec(QStringLiteral("SELECT [Section],[Table],[Round],[Board],[Erased] FROM [ReceivedData] WHERE ")
                           + mark + QStringLiteral("<>0 ORDER BY [ID]"));
+    StatusGrid::Batch batch(grid);
     while (q.next()) {
         const Placement p = PlaceReceived(state, roundData, q.value(0), q.value(1), q.value(2), q.value(3));
         if (!p.inGrid(state))
@@ -147,4 +209,17 @@ CellColour CellColourOf(const StatusGrid &grid, int column, int row)
     if (column == 0 || row == 0)
         return CellColour::Header;
     return grid.cell(column, row).trimmed().isEmpty() ? CellColour::Empty : CellColour::Filled;
+}
+
+GridCell RightClickOnGrid(const StatusGrid &grid, GridCell current, int column, int row, bool &cellClickValid)
+{
+    if (column < 1 || column >= grid.columnCount())
+        cellClickValid = false;
+    else
+        current.column = column;
+    if (row < 1 || row >= grid.rowCount())
+        cellClickValid = false;
+    else
+        current.row = row;
+    return current;
 }

@@ -6,7 +6,28 @@
 #include <vector>
 
 class BwsDatabase;
+class StatusGrid;
 struct TournamentState;
+
+// Told what changed in a StatusGrid, so that a view repaints just that (the
+// window's grid). Calls come on the thread that changed the grid, after the
+// change; only real changes are told (writing the text a cell already holds
+// tells nothing).
+class StatusGridListener
+{
+public:
+    virtual ~StatusGridListener() = default;
+    // One cell's text changed: a result taken over by a pass, a correction or
+    // a cleared mark emptying its cell.
+    virtual void cellChanged(int column, int row) = 0;
+    // Any data cell may have changed: all marks cleared, the grid refreshed
+    // from the database.
+    virtual void dataChanged() = 0;
+    // The grid was built again: new sizes and headers, every data cell empty.
+    virtual void gridReset() = 0;
+    // The grid is being destroyed; it tells nothing more.
+    virtual void gridDestroyed() {}
+};
 
 // The grid of tables against boards as data: row 0 and column 0 hold the
 // headers; a data cell holds the round in which that table played that board
@@ -15,9 +36,16 @@ struct TournamentState;
 class StatusGrid
 {
 public:
+    StatusGrid() = default;
+    ~StatusGrid();
+    // One grid per event: a copy would not know who watches the original.
+    StatusGrid(const StatusGrid &) = delete;
+    StatusGrid &operator=(const StatusGrid &) = delete;
+
     // Sizes the grid (totalTables + 1 rows, boardCount + 1 columns) and writes
     // the headers; every data cell is empty. Throws BrixError when the
-    // tournament's numbers ask for more cells than any event can have.
+    // tournament's numbers ask for more cells than any event can have (the
+    // grid is then left as it was).
     void build(const TournamentState &state);
 
     int rowCount() const { return m_rows; }
@@ -30,10 +58,36 @@ public:
     // empty data cell.
     QString toText() const;
 
+    // Listeners are not owned; one that goes away removes itself first.
+    void addListener(StatusGridListener *listener);
+    void removeListener(StatusGridListener *listener);
+
+    // While a Batch lives, changed cells are not told one by one; when the
+    // last Batch ends, one dataChanged tells them all (if any changed). For
+    // changes of many cells at once, which a view repaints whole anyway.
+    class Batch
+    {
+    public:
+        explicit Batch(StatusGrid &grid);
+        ~Batch();
+        Batch(const Batch &) = delete;
+        Batch &operator=(const Batch &) = delete;
+
+    private:
+        StatusGrid &m_grid;
+    };
+
 private:
+    void setCellQuietly(int column, int row, const QString &text);
+    template <typename Call>
+    void tell(Call call);
+
     int m_rows = 0;
     int m_columns = 0;
     std::vector<QString> m_cells;
+    std::vector<StatusGridListener *> m_listeners;
+    int m_batches = 0;
+    bool m_changedInBatch = false;
 };
 
 // The row headers: a section character and the table number within the
@@ -58,9 +112,27 @@ GridLayout LayoutGrid(int rows, int columns);
 
 // Fills the data cells from the results already taken over (this copy's
 // processed mark set); an erased result shows as an empty cell, and a later
-// row for the same cell overwrites an earlier one.
+// row for the same cell overwrites an earlier one. Listeners hear one
+// dataChanged.
 void RefreshGrid(const TournamentState &state, BwsDatabase &db, StatusGrid &grid);
 
 // Data cells are light green when they hold text, yellow when empty.
 enum class CellColour { Header, Filled, Empty };
 CellColour CellColourOf(const StatusGrid &grid, int column, int row);
+
+// A cell of the grid: column and row, headers included.
+struct GridCell
+{
+    int column = 1;
+    int row = 1;
+    bool operator==(const GridCell &) const = default;
+};
+
+// A right click on the grid, before its menu opens. `column` and `row` are
+// the cell under the mouse, -1 where the mouse is beyond the last column or
+// row. The column of a data cell becomes the current column, the row of a
+// data cell the current row, each on its own (a click on a row header still
+// moves the current row). A header or beyond on either axis clears
+// cellClickValid: the menu's next command then only sets it again, so that
+// a menu opened from a header acts on nothing. Returns the new current cell.
+GridCell RightClickOnGrid(const StatusGrid &grid, GridCell current, int column, int row, bool &cellClickValid);
