@@ -218,7 +218,6 @@ private slots:
         QCOMPARE(duringReport.status, PassOutcome::Status::Busy);
         QCOMPARE(out.status, PassOutcome::Status::Failed);
         QVERIFY(out.error.contains("LIGA.KNT"));
-        QVERIFY(!out.databaseBusy);
         QVERIFY(!st.transferBusy); // released once the director has read it
 
         QVERIFY(QFile::rename(ev.base() + ".away", ev.kntPath()));
@@ -299,6 +298,58 @@ private slots:
         QCOMPARE(out.transferred.size(), 2); // written again, the same records
         QCOMPARE(ev.scoreAt(0), qint16(400));
         QCOMPARE(ev.scoreAt(8), qint16(100));
+        QCOMPARE(marked(*db, "Processed"), 2);
+    }
+
+    // The window's tick while the terminals' server holds the database: no
+    // error box, the flag is free at once, nothing is marked, and the next
+    // tick takes the results. Each way the server can hold it: in the middle
+    // of a write (the pass reads, writes Tarn's files, and cannot mark), or
+    // locked outright (the pass cannot even read).
+    void theWindowsPassGivesUpOnALockWithoutAReport_data()
+    {
+        QTest::addColumn<int>("hold");
+        QTest::addColumn<bool>("filesWritten");
+        QTest::newRow("server writing") << int(HeldDatabase::Hold::Writing) << true;
+        QTest::newRow("server holds it exclusively") << int(HeldDatabase::Hold::Exclusive) << false;
+    }
+    void theWindowsPassGivesUpOnALockWithoutAReport()
+    {
+        QFETCH(int, hold);
+        QFETCH(bool, filesWritten);
+        EventFixture ev(1, 4, 4, 2);
+        {
+            auto setup = ev.open();
+            EventFixture::addResult(*setup, 1, 1, 1, 1, "3 NT", "S", "=");
+            EventFixture::addResult(*setup, 1, 2, 1, 3, "4 H", "W", "-1");
+        }
+        const std::unique_ptr<BwsDatabase> db = OpenBwsForPolling(ev.bwsPath());
+        QCOMPARE(BwsDatabase::busyTimeoutMs(), 300); // other connections keep their own wait
+        TournamentState st = ev.loadState(*db);
+        StatusGrid grid;
+        grid.build(st);
+        ResultTransfer transfer(st, &grid);
+        int reports = 0;
+        auto report = [&](const BrixError &) { ++reports; };
+        {
+            HeldDatabase server(ev.bwsPath(), HeldDatabase::Hold(hold));
+            QVERIFY(server.isHeld());
+            const PassOutcome out = transfer.PollResults(*db, report);
+            QCOMPARE(out.status, PassOutcome::Status::Locked);
+            QVERIFY2(out.error.contains(ev.bwsPath()), qPrintable(out.error));
+            QCOMPARE(reports, 0);
+            QVERIFY(!st.transferBusy);
+            QCOMPARE(ev.scoreAt(0), qint16(filesWritten ? 400 : 30000));
+        }
+        QCOMPARE(marked(*db, "Processed"), 0);
+
+        const PassOutcome next = transfer.PollResults(*db, report);
+        QCOMPARE(next.status, PassOutcome::Status::Done);
+        QCOMPARE(next.transferred.size(), 2);
+        QCOMPARE(reports, 0);
+        QCOMPARE(ev.scoreAt(0), qint16(400));
+        QCOMPARE(ev.scoreAt(8), qint16(100));
+        QCOMPARE(grid.cell(1, 1), QString("1"));
         QCOMPARE(marked(*db, "Processed"), 2);
     }
 

@@ -48,14 +48,31 @@ void ResultTransfer::ensureMarkIndex(BwsDatabase &db)
     // is ours; the Access file stays exactly as Bridgemate Pro Control
     // expects it. Failing to create it (the file locked just now) only costs
     // speed, so it is tried once and never reported.
+    //
+    // It must not wait for a lock either: a pass that meets the terminals'
+    // server would wait twice, here and at its own statement. Through Qt's
+    // own SQLite driver the wait is switched off for this one statement.
     if (m_indexTried || db.engine() != BwsDatabase::Engine::Sqlite)
         return;
     m_indexTried = true;
     const QString column = ProcessedColumn(m_state.processedSlot);
+    int wait = -1;
     try {
+        if (db.driver() == BwsDatabase::Driver::Native) {
+            wait = db.queryInt(QStringLiteral("PRAGMA busy_timeout"));
+            db.exec(QStringLiteral("PRAGMA busy_timeout=0"));
+        }
         db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS [brix_%1] ON [ReceivedData] ([%1])").arg(column));
     } catch (const BrixError &) {
         m_indexTried = false;
+    }
+    if (wait < 0)
+        return;
+    try {
+        db.exec(QStringLiteral("PRAGMA busy_timeout=%1").arg(wait));
+    } catch (const BrixError &) {
+        // Setting a number on the connection needs no lock and does not fail;
+        // should it, statements give up at once and the next pass tries again.
     }
 }
 
@@ -65,10 +82,15 @@ PassOutcome ResultTransfer::PollResults(BwsDatabase &db, const std::function<voi
         return PollResults(db); // says Busy and does nothing
     try {
         return PollResults(db);
+    } catch (const BrixBusyError &e) {
+        // The terminals' server holds the database: not the director's
+        // problem, and no box; the next tick takes the results.
+        m_last.status = PassOutcome::Status::Locked;
+        m_last.error = e.text();
+        return m_last;
     } catch (const BrixError &e) {
         m_last.status = PassOutcome::Status::Failed;
         m_last.error = e.text();
-        m_last.databaseBusy = dynamic_cast<const BrixBusyError *>(&e) != nullptr;
         const PassOutcome failed = m_last; // a tick during the report must not overwrite it
         {
             BusyGuard reporting(m_state.transferBusy);
@@ -91,7 +113,6 @@ PassOutcome ResultTransfer::PollResults(BwsDatabase &db)
     ensureMarkIndex(db);
 
     const QString mark = bq(ProcessedColumn(m_state.processedSlot));
-    const RoundDataIndex roundData = RoundDataIndex::load(db);
 
     // Read the new rows first and let go of the table, so the terminals'
     // server is not kept waiting while Tarn's files are written.
@@ -117,6 +138,12 @@ PassOutcome ResultTransfer::PollResults(BwsDatabase &db)
             rows.push_back(std::move(r));
         }
     }
+
+    // Most ticks find nothing new: the movement is read only when there is
+    // a row to place.
+    if (rows.empty())
+        return outcome;
+    const RoundDataIndex roundData = RoundDataIndex::load(db);
 
     std::vector<const NewRow *> written;
     auto commitMarks = [&]() {
@@ -213,4 +240,15 @@ PassOutcome ResultTransfer::PollResults(BwsDatabase &db)
     }
     commitMarks();
     return outcome;
+}
+
+std::unique_ptr<BwsDatabase> OpenBwsForPolling(const QString &path)
+{
+    struct Restore
+    {
+        int previous = BwsDatabase::busyTimeoutMs();
+        ~Restore() { BwsDatabase::setBusyTimeoutMs(previous); }
+    } restore;
+    BwsDatabase::setBusyTimeoutMs(PollingBusyTimeoutMs);
+    return BwsDatabase::open(path);
 }

@@ -7,6 +7,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 class BwsDatabase;
 class StatusGrid;
@@ -27,13 +28,14 @@ struct TransferredResult
 struct PassOutcome
 {
     enum class Status {
-        Done,       // the pass ran to its end
-        Busy,       // a pass was already running: nothing done ("są problemy...")
-        Failed,     // the pass ended with an error, reported through the caller's report
+        Done,   // the pass ran to its end
+        Busy,   // a pass was already running: nothing done ("są problemy...")
+        Locked, // another program held the database: the pass gave up without a
+                // report; what it wrote stays unmarked and the next pass takes it
+        Failed, // the pass ended with an error, reported through the caller's report
     };
     Status status = Status::Done;
-    QString error;             // the failure's text, for Failed
-    bool databaseBusy = false; // Failed because another program held the database
+    QString error; // the failure's text, for Locked and Failed
     QList<TransferredResult> transferred;
     int skipped = 0; // new rows that cannot be placed; they stay new and are tried again
 };
@@ -55,6 +57,9 @@ struct PassOutcome
 // database locked) throws BrixError after marking what it did write; the
 // failing row stays unmarked, and transferBusy is released so that the next
 // pass tries again. A locked database throws BrixBusyError.
+//
+// A pass with nothing new costs one indexed read of ReceivedData: the
+// movement (RoundData) is read only when there is a row to place.
 class ResultTransfer
 {
 public:
@@ -65,6 +70,10 @@ public:
     // to `report` (which shows it) while transferBusy is still held, so that
     // ticks arriving during the error box find a pass under way; once the
     // report returns, the flag is released and the next tick tries again.
+    // A database locked by another program is no failure: the outcome says
+    // Locked, `report` is not called, and the next tick tries again. With a
+    // connection from OpenBwsForPolling such a tick gives up within about
+    // PollingBusyTimeoutMs.
     PassOutcome PollResults(BwsDatabase &db, const std::function<void(const BrixError &)> &report);
     // Called after each result's records are written, while the pass goes
     // on (its mark is committed at the end of the pass): the command line
@@ -82,3 +91,16 @@ private:
     PassOutcome m_last;
     std::function<void(const TransferredResult &)> m_onWritten;
 };
+
+// How long one statement of the window's pass waits for a lock that the
+// terminals' server holds. The pass runs on the window's thread: a tick that
+// meets a lock must give up at once (the next tick takes the results)
+// rather than freeze the window for the 5 s other connections wait. The
+// server's own writes last a few milliseconds, so this still waits them out.
+constexpr int PollingBusyTimeoutMs = 100;
+
+// Opens the .bws for the window's timer: a connection whose statements wait
+// at most PollingBusyTimeoutMs for a lock, then fail with BrixBusyError.
+// Connections opened elsewhere keep their own timeout. Throws BrixError as
+// BwsDatabase::open does.
+std::unique_ptr<BwsDatabase> OpenBwsForPolling(const QString &path);
