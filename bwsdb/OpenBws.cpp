@@ -69,6 +69,7 @@ OpenBwsOutcome OpenBridgemateDatabase(TournamentState &state, const QString &pat
                                       const std::function<void()> &buildGrid)
 {
     OpenBwsOutcome outcome;
+    outcome.path = path;
     std::unique_ptr<BwsDatabase> db = BwsDatabase::open(path);
 
     const int id = clientId(*db, ComputerName());
@@ -93,4 +94,12 @@ OpenBwsOutcome OpenBridgemateDatabase(TournamentState &state, const QString &pat
         outcome.launch = LaunchBmpro(state.bmproPath, path, prompts);
     }
     return outcome;
+}
+
+OpenBwsOutcome OpenExistingBws(TournamentState &state, const QString &path, Prompts &prompts,
+                               const std::function<void()> &buildGrid)
+{
+    const QString existing = existingPathAnyCase(path);
+    state.openedExisting = true;
+    return OpenBridgemateDatabase(state, existing, prompts, buildGrid);
 }

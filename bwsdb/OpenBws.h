@@ -13,6 +13,7 @@ struct TournamentState;
 // What opening a .bws for the event came to.
 struct OpenBwsOutcome
 {
+    QString path;             // the file opened
     int dialogResult = 2;     // 6 "Tak", 7 "Nie", 2 "Zaniechaj" or the close box
     QString caption;          // the main window's caption: tournamentBase + " (turniej par)" / " (turniej indywidualny)"
     bool launchAttempted = false; // Bridgemate Pro Control was started (on "Tak")
@@ -35,3 +36,13 @@ bool ReadIsPairs(BwsDatabase &db);
 // The window shows its identifier commands when state.playerIdsOn.
 OpenBwsOutcome OpenBridgemateDatabase(TournamentState &state, const QString &path, Prompts &prompts,
                                       const std::function<void()> &buildGrid = {});
+
+// Opens a .bws that already exists for the event: what the tool bar command
+// "Otwórz bazę pierniczkową" and `brixcli open` do with the file chosen. The
+// file is found whatever the letter case of its name; openedExisting is set,
+// so that the settings dialog shows the ShowPercentage and MemberNumbers the
+// database holds rather than a new database's defaults; then
+// OpenBridgemateDatabase runs on it. outcome.path is the file opened; the
+// window opens its polling connection on it.
+OpenBwsOutcome OpenExistingBws(TournamentState &state, const QString &path, Prompts &prompts,
+                               const std::function<void()> &buildGrid = {});

@@ -158,9 +158,9 @@ private slots:
         }
 
         TournamentState state;
-        state.openedExisting = true;
         CliPrompts prompts;
-        const OpenBwsOutcome outcome = OpenBridgemateDatabase(state, bws, prompts);
+        const OpenBwsOutcome outcome = OpenExistingBws(state, bws, prompts);
+        QVERIFY(state.openedExisting);
         QCOMPARE(outcome.dialogResult, answer);
         QVERIFY(!outcome.launchAttempted);
         QCOMPARE(prompts.notices, notice.isEmpty() ? QStringList() : QStringList{"the terminal settings were not stored: " + notice});
@@ -173,12 +173,51 @@ private slots:
         QCOMPARE(s.value("ScorePoints").toInt(), answer == 7 ? 1 : 5);
     }
 
+    // `open` takes an existing .bws as the window's tool bar command does: the
+    // file found in any letter case, this computer registered, and the
+    // settings the database holds kept (a new database would have the
+    // percentage shown).
+    void opensAnExistingDatabase()
+    {
+        const QString inf = m_dir.filePath("ISTN.INF");
+        writeFileBytes(inf, tournament(0));
+        QCOMPARE(run({"build", inf}).exitCode, 0);
+        const QString bws = m_dir.filePath("ISTN.bws");
+        {
+            const std::unique_ptr<BwsDatabase> db = BwsDatabase::open(bws);
+            db->exec("UPDATE [Settings] SET [ShowResults] = ?, [ShowPercentage] = ?", {true, false});
+            db->exec("UPDATE [Tables] SET [ComputerID] = 0");
+            db->exec("DELETE FROM [Clients]");
+        }
+
+        const ToolRun r = run({"open", m_dir.filePath("istn.BWS")});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        QVERIFY2(r.out.contains("file: " + bws + "\n") && r.out.contains("tournament: pairs\n")
+                     && r.out.contains("tables: 5\n") && r.out.contains("boards: 10\n")
+                     && r.out.contains("terminal settings: stored as they stand\n"),
+                 qPrintable(r.out));
+
+        const std::unique_ptr<BwsDatabase> db = BwsDatabase::open(bws);
+        const QList<QSqlRecord> clients = db->rows("SELECT [ID],[Computer] FROM [Clients]");
+        QCOMPARE(clients.size(), 1);
+        QCOMPARE(db->queryInt("SELECT COUNT(*) FROM [Tables] WHERE [ComputerID] = ?", {clients[0].value(0)}), 5);
+        const QSqlRecord s = db->rows("SELECT * FROM [Settings]").first();
+        QVERIFY(s.value("ShowResults").toBool());
+        QVERIFY(!s.value("ShowPercentage").toBool());
+
+        const ToolRun missing = run({"open", m_dir.filePath("NIE_MA.bws")});
+        QCOMPARE(missing.exitCode, 1);
+        QVERIFY2(missing.err.contains("NIE_MA.bws"), qPrintable(missing.err));
+    }
+
     void badArguments_data()
     {
         QTest::addColumn<QStringList>("args");
         QTest::newRow("no file") << QStringList{"build"};
         QTest::newRow("unknown option") << QStringList{"build", "X.inf", "--force"};
         QTest::newRow("bad sector kind") << QStringList{"build", "X.inf", "--sector-kind", "round"};
+        QTest::newRow("open without a file") << QStringList{"open"};
+        QTest::newRow("open with two files") << QStringList{"open", "A.bws", "B.bws"};
     }
 
     void badArguments()
