@@ -25,7 +25,9 @@ namespace {
 // [Clients].[ID] of this computer, registered first when it is not there.
 int clientId(BwsDatabase &db, const QString &computer)
 {
-    const QString find = QStringLiteral("SELECT [ID] FROM [Clients] WHERE [Computer] = ?");
+    // The first registration of the name counts. Access keeps no row order
+    // of its own (an index or a compacted file changes it), so say it.
+    const QString find = QStringLiteral("SELECT [ID] FROM [Clients] WHERE [Computer] = ? ORDER BY [ID]");
     QList<QSqlRecord> rows = db.rows(find, {computer});
     if (rows.isEmpty()) {
         db.exec(QStringLiteral("INSERT INTO [Clients] ([Computer]) VALUES (?)"), {computer});

@@ -11,9 +11,11 @@
 
 #include "ScriptedPrompts.h"
 #include "TestFiles.h"
+#include "ToolRun.h"
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QSet>
 #include <QSqlRecord>
 #include <QTemporaryDir>
@@ -101,6 +103,48 @@ void makeOldBws(const QString &path)
     db->exec(QStringLiteral("INSERT INTO [ReceivedData] ([Section],[Table],[Round],[Board]) VALUES (1,1,1,1)"));
     db->exec(QStringLiteral("INSERT INTO [Tables] ([Section],[Table]) VALUES (9,9)"));
 }
+
+// A folder in which no file can be made or removed, the way a director meets
+// a read-only share. An administrator may write a folder whatever its
+// permissions, so there it is also made immutable. Restored when it goes.
+class LockedFolder
+{
+public:
+    explicit LockedFolder(const QString &path) : m_path(path)
+    {
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        if (canCreate())
+            m_immutable = chattr(QStringLiteral("+i"));
+        m_locked = !canCreate();
+    }
+    ~LockedFolder()
+    {
+        if (m_immutable)
+            chattr(QStringLiteral("-i"));
+        QFile::setPermissions(m_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    bool isLocked() const { return m_locked; }
+
+private:
+    bool canCreate() const
+    {
+        QFile probe(m_path + QStringLiteral("/probe"));
+        if (!probe.open(QIODevice::WriteOnly))
+            return false;
+        probe.remove();
+        return true;
+    }
+    bool chattr(const QString &flag) const
+    {
+        QProcess p;
+        p.start(QStringLiteral("chattr"), {flag, m_path});
+        return p.waitForFinished(10'000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    }
+
+    QString m_path;
+    bool m_immutable = false;
+    bool m_locked = false;
+};
 
 } // namespace
 
@@ -512,6 +556,40 @@ private slots:
             QVERIFY2(e.text().contains(path("D.bws")), qPrintable(e.text()));
         }
         QCOMPARE(prompts.eventSettingsShown, 0);
+    }
+
+    void creationErrorWhenNothingIsThere()
+    {
+        // A folder where nothing new can be made (a read-only share, a locked
+        // folder): the director reads why the database could not be created,
+        // not what writing rows into a missing file says afterwards.
+        const QString folder = path("locked");
+        QVERIFY(QDir(m_dir.path()).mkdir("locked"));
+        const QString inf = folder + "/L.inf";
+        writeFileBytes(inf, lines(pairsInf(3, 3, 2, 1, 0)));
+        {
+            TournamentState first; // Tarn's contract file, made while the folder is open
+            ScriptedPrompts prompts;
+            QVERIFY(OpenTournament(first, inf, prompts));
+        }
+        const QString bws = folder + "/L.bws";
+        QString expected;
+        {
+            LockedFolder locked(folder);
+            if (!locked.isLocked())
+                QSKIP("this file system lets the folder be written whatever its permissions");
+            expected = CreateBwsDatabase(bws, false, false, BwsDatabase::Engine::Sqlite);
+            QVERIFY2(!expected.isEmpty() && !QFileInfo::exists(bws), qPrintable(expected));
+
+            TournamentState state;
+            ScriptedPrompts prompts;
+            BuildBwsOptions options = rowsOnly();
+            options.openAfterBuild = true;
+            QCOMPARE(brixErrorText([&] { BuildBwsFromTournament(state, inf, prompts, options); }), expected);
+            QCOMPARE(prompts.eventSettingsShown, 0);
+        }
+        QVERIFY(expected.contains(bws));
+        QVERIFY(!QFileInfo::exists(bws));
     }
 
     void missingTableStopsTheFilling()

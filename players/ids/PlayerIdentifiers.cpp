@@ -208,7 +208,11 @@ int AssignIdentifiers(const TournamentState &state, BwsDatabase &bws, std::vecto
 {
     const QHash<TableKey, Seating> seating = roundOneSeating(bws, state.isPairs);
     // Table order is the order the terminals' server wrote the rows in, so a
-    // seat typed twice ends with its later identifier.
+    // seat typed twice ends with its later identifier. No column records that
+    // order (the table is the terminals' server's, without a counter), so no
+    // ORDER BY can state it: SQLite names it rowid; Access gives it as the
+    // scan of the whole table, which is why this SELECT has no WHERE for Jet
+    // to answer from an index in another order.
     QString sql = QStringLiteral("SELECT [Section],[Table],[Direction],[Number] FROM [PlayerNumbers]");
     if (bws.engine() == BwsDatabase::Engine::Sqlite)
         sql += QStringLiteral(" ORDER BY rowid");

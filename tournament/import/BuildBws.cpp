@@ -265,8 +265,13 @@ bool BuildBwsFromTournament(TournamentState &state, const QString &chosenFile, P
         result->path = f;
 
     // When the old file could not be deleted, creating fails and the rows go
-    // into the file that is there; opening it below tells whether there is one.
-    CreateBwsDatabase(f, false, false, options.engine);
+    // into the file that is there. When there was none to fill, the reason
+    // the new one could not be made (no driver, a folder that cannot be
+    // written) is the error to report, not what writing into nothing says.
+    const bool fileThere = QFileInfo::exists(f) || QFileInfo::exists(existing);
+    const QString createError = CreateBwsDatabase(f, false, false, options.engine);
+    if (!createError.isEmpty() && !fileThere)
+        throw BrixError(createError);
     const QString target = QFileInfo::exists(f) ? f : existing;
     const BwsContents contents = WriteBwsTables(target, state);
     if (result) {
