@@ -1,0 +1,106 @@
+# Installing brix: the programs and the example tournaments; on Windows also
+# Qt's libraries and plugins beside the programs, the 32-bit ODBC bridge
+# beside brix.exe, and the packages CPack makes of it all (a ZIP, and an
+# installer where NSIS is there).
+#
+# Windows keeps everything in one folder, as a director unpacks it:
+#   brix.exe brixset.exe brixcli.exe bmsim.exe bwsbridge.exe Qt6*.dll
+#   qt.conf plugins\platforms\qwindows.dll plugins\sqldrivers\qsqlite.dll
+#   examples\...
+# Elsewhere the usual bin/ and share/brix/examples.
+
+include(GNUInstallDirs)
+if(WIN32)
+  set(BRIX_INSTALL_BINDIR .)
+  set(BRIX_INSTALL_EXAMPLESDIR examples)
+else()
+  set(BRIX_INSTALL_BINDIR ${CMAKE_INSTALL_BINDIR})
+  set(BRIX_INSTALL_EXAMPLESDIR ${CMAKE_INSTALL_DATADIR}/brix/examples)
+endif()
+
+# The programs that exist in this build: brix and brixset arrive with their
+# own folders.
+set(BRIX_PROGRAMS "")
+foreach(program brix brixset brixcli bmsim)
+  if(TARGET ${program})
+    list(APPEND BRIX_PROGRAMS ${program})
+  endif()
+endforeach()
+install(TARGETS ${BRIX_PROGRAMS} RUNTIME DESTINATION ${BRIX_INSTALL_BINDIR})
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION ${BRIX_INSTALL_EXAMPLESDIR})
+
+if(WIN32)
+  # The bridge is a 32-bit program (the Access driver Windows ships is
+  # 32-bit only), so it does not come out of this 64-bit build: it comes from
+  # bwsdb/bridge/cross-build or a 32-bit build of bwsdb/bridge.
+  set(BRIX_BRIDGE_EXE "" CACHE FILEPATH "The 32-bit bwsbridge.exe to install beside brix.exe")
+  if(BRIX_BRIDGE_EXE)
+    install(PROGRAMS ${BRIX_BRIDGE_EXE} DESTINATION ${BRIX_INSTALL_BINDIR} RENAME bwsbridge.exe)
+  else()
+    message(WARNING "BRIX_BRIDGE_EXE is not set: the installed brix will lack bwsbridge.exe and cannot "
+                    "reach an Access .bws. Build it with bwsdb/bridge/cross-build (or a 32-bit build) "
+                    "and configure with -DBRIX_BRIDGE_EXE=<path>\\bwsbridge.exe.")
+  endif()
+
+  # Qt's libraries and plugins (among them the windows platform and the
+  # sqlite SQL driver) beside the programs, by Qt's deployment tool, which
+  # takes what the programs link.
+  list(GET BRIX_PROGRAMS 0 main_program)
+  set(other_programs ${BRIX_PROGRAMS})
+  list(REMOVE_AT other_programs 0)
+  set(additional "")
+  foreach(program IN LISTS other_programs)
+    string(APPEND additional " \"\${QT_DEPLOY_BIN_DIR}/$<TARGET_FILE_NAME:${program}>\"")
+  endforeach()
+  set(deploy_script ${CMAKE_BINARY_DIR}/deploy-brix-$<CONFIG>.cmake)
+  file(GENERATE OUTPUT ${deploy_script} CONTENT "
+set(QT_DEPLOY_BIN_DIR \"${BRIX_INSTALL_BINDIR}\")
+set(QT_DEPLOY_PLUGINS_DIR plugins)
+include(\"${QT_DEPLOY_SUPPORT}\")
+qt_deploy_runtime_dependencies(
+    EXECUTABLE \"\${QT_DEPLOY_BIN_DIR}/$<TARGET_FILE_NAME:${main_program}>\"
+    ADDITIONAL_EXECUTABLES ${additional}
+    BIN_DIR \"${BRIX_INSTALL_BINDIR}\"
+    PLUGINS_DIR plugins
+    GENERATE_QT_CONF)
+")
+  install(SCRIPT ${deploy_script})
+  if(MSVC)
+    # The compiler's runtime beside the programs, for a PC without it.
+    set(CMAKE_INSTALL_SYSTEM_RUNTIME_DESTINATION ${BRIX_INSTALL_BINDIR})
+    include(InstallRequiredSystemLibraries)
+  endif()
+endif()
+
+# Packages: cpack (or cmake --build <dir> --target package).
+set(CPACK_PACKAGE_NAME brix)
+set(CPACK_PACKAGE_VENDOR QVX)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "brix: wyniki z pierniczków (Bridgemate) do Tarna")
+set(CPACK_PACKAGE_INSTALL_DIRECTORY brix)
+if(WIN32)
+  set(CPACK_PACKAGE_FILE_NAME brix-${PROJECT_VERSION}-win64)
+  set(CPACK_GENERATOR ZIP)
+  find_program(BRIX_MAKENSIS makensis)
+  if(BRIX_MAKENSIS)
+    list(APPEND CPACK_GENERATOR NSIS)
+  endif()
+  set(CPACK_NSIS_DISPLAY_NAME "brix ${PROJECT_VERSION}")
+  set(CPACK_NSIS_PACKAGE_NAME "brix")
+  set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
+  set(CPACK_NSIS_MUI_ICON ${PROJECT_SOURCE_DIR}/cmake/windows/brix.ico)
+  set(CPACK_NSIS_MUI_UNIICON ${PROJECT_SOURCE_DIR}/cmake/windows/brix.ico)
+  set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
+  # Start menu entries for the two windowed programs.
+  set(CPACK_PACKAGE_EXECUTABLES "")
+  if(TARGET brix)
+    list(APPEND CPACK_PACKAGE_EXECUTABLES brix "brix")
+    set(CPACK_NSIS_INSTALLED_ICON_NAME brix.exe)
+  endif()
+  if(TARGET brixset)
+    list(APPEND CPACK_PACKAGE_EXECUTABLES brixset "brixset - ścieżki Tarna i BMPro")
+  endif()
+else()
+  set(CPACK_GENERATOR TGZ)
+endif()
+include(CPack)
