@@ -20,6 +20,10 @@ struct BmproStart
 // (an absent variable leaves the prefix empty; the file is not looked for).
 QString BmproProgramPath(const QString &bmproPath);
 
+// The program-files folder of 32-bit programs, where Bridgemate Pro Control
+// lives: %ProgramFiles%, or %ProgramFiles(x86)% for a 64-bit brix on Windows.
+QString ProgramFilesFolder();
+
 // "/f:[" + path + "] /s /r /m": the program takes everything between "/f:["
 // and "]" as the path, so the path is not quoted.
 QString BmproParameters(const QString &bwsPath);
