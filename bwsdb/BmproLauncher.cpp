@@ -2,6 +2,7 @@
 
 #include "MessageTexts.h"
 #include "Prompts.h"
+#include "StoredPaths.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -24,20 +25,6 @@ QString BmproProgramPath(const QString &bmproPath)
     if (!bmproPath.isEmpty())
         return bmproPath;
     return ProgramFilesFolder() + QStringLiteral("\\Bridgemate Pro\\BMPro.exe");
-}
-
-QString ProgramFilesFolder()
-{
-#if defined(Q_OS_WIN) && QT_POINTER_SIZE == 8
-    // Bridgemate Pro Control, like every program of the Jet 4.0 world, is a
-    // 32-bit program and installs where a 32-bit program's ProgramFiles
-    // points. A 64-bit brix on 64-bit Windows reads the 64-bit folder there;
-    // the 32-bit one is ProgramFiles(x86).
-    const QString x86 = qEnvironmentVariable("ProgramFiles(x86)");
-    if (!x86.isEmpty())
-        return x86;
-#endif
-    return qEnvironmentVariable("ProgramFiles");
 }
 
 QString BmproParameters(const QString &bwsPath)

@@ -16,13 +16,11 @@ struct BmproStart
     int code = 0; // 42 when started, else the failure number
 };
 
-// The program to start: bmproPath, or else %ProgramFiles%\Bridgemate Pro\BMPro.exe
-// (an absent variable leaves the prefix empty; the file is not looked for).
+// The program to start: bmproPath, or else the program-files folder
+// (ProgramFilesFolder(): %ProgramFiles%, %ProgramFiles(x86)% for a 64-bit brix
+// on Windows) + "\Bridgemate Pro\BMPro.exe" (an absent variable leaves the
+// prefix empty; the file is not looked for).
 QString BmproProgramPath(const QString &bmproPath);
-
-// The program-files folder of 32-bit programs, where Bridgemate Pro Control
-// lives: %ProgramFiles%, or %ProgramFiles(x86)% for a 64-bit brix on Windows.
-QString ProgramFilesFolder();
 
 // "/f:[" + path + "] /s /r /m": the program takes everything between "/f:["
 // and "]" as the path, so the path is not quoted.

@@ -4,14 +4,7 @@
 #include <QFileInfo>
 #include <QStringList>
 
-#ifdef Q_OS_WIN
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
-
-#include <vector>
-#endif
+#include "WinVersionResource.h"
 
 #ifndef BRIX_VERSION
 #define BRIX_VERSION ""
@@ -33,44 +26,13 @@ std::optional<ExeVersion> ParseExeVersion(const QString &text)
     return ExeVersion{numbers[0], numbers[1], numbers[2], numbers[3]};
 }
 
-#ifdef Q_OS_WIN
-// The fixed part of the version resource of the running module's file:
-// major and minor are the high and low word of the file version's upper
-// 32 bits, release and build those of its lower 32 bits.
-static std::optional<ExeVersion> versionResourceOfRunningExecutable()
-{
-    std::vector<wchar_t> path(MAX_PATH);
-    for (;;) {
-        const DWORD n = GetModuleFileNameW(nullptr, path.data(), DWORD(path.size()));
-        if (n == 0)
-            return std::nullopt;
-        if (n < path.size())
-            break;
-        if (path.size() >= 32768)
-            return std::nullopt;
-        path.resize(path.size() * 2);
-    }
-    DWORD unused = 0;
-    const DWORD size = GetFileVersionInfoSizeW(path.data(), &unused);
-    if (size == 0)
-        return std::nullopt;
-    std::vector<unsigned char> data(size);
-    if (!GetFileVersionInfoW(path.data(), 0, size, data.data()))
-        return std::nullopt;
-    void *block = nullptr;
-    UINT length = 0;
-    if (!VerQueryValueW(data.data(), L"\\", &block, &length) || !block || length < sizeof(VS_FIXEDFILEINFO))
-        return std::nullopt;
-    const auto *info = static_cast<const VS_FIXEDFILEINFO *>(block);
-    return ExeVersion{HIWORD(info->dwFileVersionMS), LOWORD(info->dwFileVersionMS),
-                      HIWORD(info->dwFileVersionLS), LOWORD(info->dwFileVersionLS)};
-}
-#endif
-
 std::optional<ExeVersion> ReadExeVersion()
 {
 #ifdef Q_OS_WIN
-    return versionResourceOfRunningExecutable();
+    const std::optional<std::array<uint16_t, 4>> v = ReadOwnFileVersionResource();
+    if (!v)
+        return std::nullopt;
+    return ExeVersion{(*v)[0], (*v)[1], (*v)[2], (*v)[3]};
 #else
     return ParseExeVersion(QStringLiteral(BRIX_VERSION));
 #endif

@@ -57,10 +57,24 @@ QString DefaultTarnIniPath()
 
 QString DefaultBmproPath()
 {
-    QString programFiles = qEnvironmentVariable("ProgramFiles");
+    QString programFiles = ProgramFilesFolder();
     if (programFiles.isEmpty())
         programFiles = QStringLiteral("C:\\Program Files");
     return programFiles + QStringLiteral("\\Bridgemate Pro\\BMPro.exe");
+}
+
+QString ProgramFilesFolder()
+{
+#if defined(Q_OS_WIN) && QT_POINTER_SIZE == 8
+    // Bridgemate Pro Control, like every program of the Jet 4.0 world, is a
+    // 32-bit program and installs where a 32-bit program's ProgramFiles
+    // points. A 64-bit brix on 64-bit Windows reads the 64-bit folder there;
+    // the 32-bit one is ProgramFiles(x86).
+    const QString x86 = qEnvironmentVariable("ProgramFiles(x86)");
+    if (!x86.isEmpty())
+        return x86;
+#endif
+    return qEnvironmentVariable("ProgramFiles");
 }
 
 StoredPaths OfferedPaths()

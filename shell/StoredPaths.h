@@ -24,11 +24,16 @@ StoredPaths ReadStoredPaths();
 void WriteStoredPaths(const StoredPaths &paths);
 
 // What brixset offers for a stored path that is missing or names no
-// existing file: "X:\EXE\TARN.INI", and the program-files folder (the
-// environment variable "ProgramFiles", "C:\Program Files" when it is empty
-// or unset) followed by "\Bridgemate Pro\BMPro.exe".
+// existing file: "X:\EXE\TARN.INI", and the program-files folder
+// (ProgramFilesFolder(), "C:\Program Files" when it is empty) followed by
+// "\Bridgemate Pro\BMPro.exe".
 QString DefaultTarnIniPath();
 QString DefaultBmproPath();
+
+// The program-files folder of 32-bit programs, where Bridgemate Pro Control
+// lives: the environment variable "ProgramFiles", or "ProgramFiles(x86)" for
+// a 64-bit brix on Windows. Empty when the variable is unset.
+QString ProgramFilesFolder();
 
 // The paths brixset shows when it opens: each stored path that names an
 // existing file, as stored, otherwise its default.
