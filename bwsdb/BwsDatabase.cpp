@@ -1,6 +1,9 @@
 #include "BwsDatabase.h"
 
+#include "BridgeClient.h"
+#include "BridgeSqlDriver.h"
 #include "BrixError.h"
+#include "ConnectionStrings.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,17 +12,6 @@
 #include <QSqlField>
 #include <atomic>
 #include <limits>
-
-#ifdef Q_OS_WIN
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
-#include <sql.h>
-#include <odbcinst.h>
-#include <cwchar>
-#include <iterator>
-#endif
 
 namespace {
 
@@ -43,28 +35,62 @@ QString summary(const QString &sql)
     return s;
 }
 
-// SQLITE_BUSY (5) and SQLITE_LOCKED (6), possibly as extended codes; the
-// ODBC drivers only say it in words.
-bool isBusy(const QSqlError &error, bool sqliteCodes)
+// Qt's SQLite driver gives SQLITE_BUSY (5) and SQLITE_LOCKED (6) as its
+// native codes, possibly extended; the bridge classifies its errors itself.
+bool isSqliteBusy(const QSqlError &error)
 {
     bool ok = false;
     const int code = error.nativeErrorCode().toInt(&ok);
-    if (sqliteCodes && ok && code > 0 && ((code & 0xff) == 5 || (code & 0xff) == 6))
+    if (ok && code > 0 && ((code & 0xff) == 5 || (code & 0xff) == 6))
         return true;
     const QString text = (error.databaseText() + QLatin1Char(' ') + error.driverText()).toLower();
-    return text.contains(QLatin1String("database is locked")) || text.contains(QLatin1String("is locked"))
-        || text.contains(QLatin1String("database table is locked")) || text.contains(QLatin1String("busy"))
-        || text.contains(QLatin1String("currently locked")) || text.contains(QLatin1String("file already in use"));
+    return text.contains(QLatin1String("database is locked")) || text.contains(QLatin1String("database table is locked"));
 }
 
-// A value of an ODBC connection string ends at ';' and braces quote; a path
-// carrying them could change the string's meaning, so it is refused.
-QString odbcValue(const QString &path)
+QString fromUtf16(const std::u16string &s)
 {
-    if (path.contains(QLatin1Char(';')) || path.contains(QLatin1Char('{')) || path.contains(QLatin1Char('}')))
-        throw BrixError(path + QStringLiteral(": ścieżka zawiera znak ';', '{' lub '}', "
-                                              "którego połączenie ODBC nie przyjmie; przenieś plik"));
-    return QDir::toNativeSeparators(path);
+    return QString::fromUtf16(s.data(), qsizetype(s.size()));
+}
+
+const QString JetDriverName = fromUtf16(bridge::JetDriver);
+
+// One request to a bridge of its own, for the work that needs no open file.
+// Returns the reply after its Ok, or throws BrixError with the failure.
+QByteArray standaloneRequest(const bridge::Writer &request)
+{
+    BridgeClient client;
+    QByteArray reply;
+    try {
+        client.start();
+        reply = client.call(request, 60'000);
+    } catch (const BridgeClient::TransportError &e) {
+        throw BrixError(e.text);
+    }
+    if (reply.isEmpty() || bridge::Status(reply.at(0)) != bridge::Status::Ok)
+        throw BrixError(bridgeFailure(reply, QSqlError::ConnectionError).databaseText());
+    return reply.mid(1);
+}
+
+// The installed drivers the bridge sees (the 32-bit ones, on Windows).
+std::vector<std::u16string> bridgeDrivers()
+{
+    bridge::Writer request;
+    request.u8(uint8_t(bridge::Op::Drivers));
+    const QByteArray reply = standaloneRequest(request);
+    std::vector<std::u16string> names;
+    try {
+        bridge::Reader in(reply.constData(), size_t(reply.size()));
+        for (uint32_t n = in.u32(); n > 0; --n)
+            names.push_back(in.text());
+    } catch (const bridge::ProtocolError &) {
+        throw BrixError(QStringLiteral("niezrozumiała odpowiedź programu bwsbridge"));
+    }
+    return names;
+}
+
+void writeText(bridge::Writer &out, const QString &s)
+{
+    out.text(std::u16string_view(reinterpret_cast<const char16_t *>(s.utf16()), size_t(s.size())));
 }
 
 } // namespace
@@ -89,23 +115,50 @@ BwsDatabase::Engine BwsDatabase::engineOf(const QString &path)
 
 QString BwsDatabase::accessOdbcDriver()
 {
-#ifdef Q_OS_WIN
-    wchar_t buffer[16384];
-    WORD used = 0;
-    if (!SQLGetInstalledDriversW(buffer, WORD(std::size(buffer) - 1), &used))
+    try {
+        const auto picked = bridge::pickAccessDriver(bridgeDrivers());
+        return picked ? fromUtf16(*picked) : QString();
+    } catch (const BrixError &) {
         return {};
-    buffer[std::size(buffer) - 1] = L'\0';
-    QStringList installed;
-    for (const wchar_t *p = buffer; *p; p += wcslen(p) + 1)
-        installed << QString::fromWCharArray(p);
-    // The newer driver reads and writes the Jet 4 format as well.
-    for (const QString &name : {QStringLiteral("Microsoft Access Driver (*.mdb, *.accdb)"),
-                                QStringLiteral("Microsoft Access Driver (*.mdb)")}) {
-        if (installed.contains(name, Qt::CaseInsensitive))
-            return name;
     }
-#endif
+}
+
+void BwsDatabase::requireEngine(Engine engine)
+{
+    if (engine != Engine::Access)
+        return;
+    std::vector<std::u16string> drivers;
+    try {
+        drivers = bridgeDrivers();
+    } catch (const BrixError &e) {
+        throw BrixError(QStringLiteral("Nie można zbudować bazy pierniczków w formacie Access: ") + e.text()
+                        + QStringLiteral(". Nic nie zostało zapisane."));
+    }
+    if (!bridge::pickAccessDriver(drivers))
+        throw BrixError(QStringLiteral("Nie można zbudować bazy pierniczków w formacie Access: w tym komputerze brak "
+                                       "32-bitowego sterownika ODBC \"%1\" (Microsoft Jet 4.0), przez który bazę czyta "
+                                       "Bridgemate Pro Control. Nic nie zostało zapisane.")
+                            .arg(JetDriverName));
+}
+
+QString BwsDatabase::createAccessFile(const QString &path)
+{
+    bridge::Writer request;
+    request.u8(uint8_t(bridge::Op::CreateAccess));
+    writeText(request, QDir::toNativeSeparators(path));
+    writeText(request, QString());
+    try {
+        standaloneRequest(request);
+    } catch (const BrixError &e) {
+        return e.text();
+    }
     return {};
+}
+
+BwsDatabase::Driver BwsDatabase::defaultDriver()
+{
+    return qEnvironmentVariable("BRIX_BWS_DRIVER").trimmed().toLower() == QLatin1String("bridge") ? Driver::Bridge
+                                                                                                 : Driver::Native;
 }
 
 BwsDatabase::Engine BwsDatabase::defaultEngine()
@@ -115,9 +168,11 @@ BwsDatabase::Engine BwsDatabase::defaultEngine()
         return Engine::Sqlite;
     if (wanted == QLatin1String("access"))
         return Engine::Access;
-    if (!accessOdbcDriver().isEmpty() && QSqlDatabase::isDriverAvailable(QStringLiteral("QODBC")))
-        return Engine::Access;
+#ifdef Q_OS_WIN
+    return Engine::Access;
+#else
     return Engine::Sqlite;
+#endif
 }
 
 int BwsDatabase::busyTimeoutMs()
@@ -134,7 +189,7 @@ std::unique_ptr<BwsDatabase> BwsDatabase::open(const QString &path, Driver drive
 {
     const Engine engine = engineOf(path);
     if (engine == Engine::Access)
-        driver = Driver::Odbc;
+        driver = Driver::Bridge;
     return std::unique_ptr<BwsDatabase>(new BwsDatabase(path, engine, driver));
 }
 
@@ -150,28 +205,26 @@ BwsDatabase::BwsDatabase(const QString &path, Engine engine, Driver driver)
         m_db.setDatabaseName(path);
         m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(timeout));
     } else {
-        if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QODBC")))
-            throw BrixError(path + QStringLiteral(": brak sterownika ODBC (QODBC) w tej instalacji"));
-        QString connect;
-        if (engine == Engine::Sqlite) {
-            connect = QStringLiteral("DRIVER={SQLite3};Database=%1;Timeout=%2").arg(odbcValue(path)).arg(timeout);
-        } else {
-            const QString accessDriver = accessOdbcDriver();
-            if (accessDriver.isEmpty())
-                throw BrixError(path + QStringLiteral(": to baza Access; do jej otwarcia potrzebny jest sterownik "
-                                                      "ODBC Microsoft Access (tylko w Windows)"));
-            connect = QStringLiteral("Driver={%1};DBQ=%2").arg(accessDriver, odbcValue(path));
-        }
-        m_db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), m_connection);
-        m_db.setDatabaseName(connect);
+        BridgeSqlDriver::Target target;
+        target.engine = engine == Engine::Access ? bridge::Engine::Access : bridge::Engine::Sqlite;
+        target.path = QFileInfo(path).absoluteFilePath();
+        target.busyTimeoutMs = timeout;
+        m_bridge = new BridgeSqlDriver(target);
+        m_db = QSqlDatabase::addDatabase(m_bridge, m_connection);
+        m_db.setDatabaseName(path);
     }
     if (!m_db.open()) {
         const QSqlError error = m_db.lastError();
+        const bool busy = isBusy(error);
         m_db = QSqlDatabase();
+        m_bridge = nullptr;
         QSqlDatabase::removeDatabase(m_connection);
-        if (isBusy(error, engine == Engine::Sqlite))
-            throw BrixBusyError(path + QStringLiteral(": baza zajęta przez inny program (") + error.text() + QLatin1Char(')'));
-        throw BrixError(path + QStringLiteral(": nie można otworzyć bazy danych (") + error.text() + QLatin1Char(')'));
+        QString text = error.databaseText();
+        if (!text.startsWith(path) && !text.startsWith(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath())))
+            text = path + QStringLiteral(": nie można otworzyć bazy danych (") + error.text() + QLatin1Char(')');
+        if (busy)
+            throw BrixBusyError(text);
+        throw BrixError(text);
     }
 }
 
@@ -181,7 +234,20 @@ BwsDatabase::~BwsDatabase()
         m_db.rollback(); // a transaction left open by an error must not be committed by closing
     m_db.close();
     m_db = QSqlDatabase();
+    m_bridge = nullptr;
     QSqlDatabase::removeDatabase(m_connection);
+}
+
+qint64 BwsDatabase::bridgeProcessId() const
+{
+    return m_bridge ? m_bridge->processId() : 0;
+}
+
+bool BwsDatabase::isBusy(const QSqlError &error) const
+{
+    if (m_driver == Driver::Bridge)
+        return BridgeSqlDriver::isBusyError(error);
+    return isSqliteBusy(error);
 }
 
 void BwsDatabase::raise(const QString &what, const QSqlError &error) const
@@ -192,7 +258,7 @@ void BwsDatabase::raise(const QString &what, const QSqlError &error) const
     else if (!error.driverText().isEmpty() && error.driverText() != driverText)
         driverText = error.driverText() + QStringLiteral(": ") + driverText;
     const QString text = m_path + QStringLiteral(": ") + what + QStringLiteral(" - ") + driverText;
-    if (isBusy(error, m_engine == Engine::Sqlite))
+    if (isBusy(error))
         throw BrixBusyError(text);
     throw BrixError(text);
 }
@@ -211,6 +277,22 @@ void BwsDatabase::run(QSqlQuery &query, const QVariantList &values)
     for (int i = 0; i < values.size(); ++i)
         query.bindValue(i, values.at(i));
     if (!query.exec())
+        raise(QStringLiteral("błąd polecenia \"") + summary(query.lastQuery()) + QLatin1Char('"'), query.lastError());
+}
+
+void BwsDatabase::runBatch(QSqlQuery &query, const QList<QVariantList> &rows)
+{
+    if (rows.isEmpty())
+        return;
+    const qsizetype columns = rows.first().size();
+    for (qsizetype c = 0; c < columns; ++c) {
+        QVariantList column;
+        column.reserve(rows.size());
+        for (const QVariantList &row : rows)
+            column.append(row.value(c));
+        query.bindValue(int(c), column);
+    }
+    if (!query.execBatch())
         raise(QStringLiteral("błąd polecenia \"") + summary(query.lastQuery()) + QLatin1Char('"'), query.lastError());
 }
 

@@ -9,17 +9,19 @@
 #include <QVariantList>
 #include <memory>
 
+class BridgeSqlDriver;
 class QSqlError;
 
 // The small access layer over a .bws (and the outside player database).
 //
 // Two engines sit behind it, chosen per file:
-//  - SQLite: the embedded default and the engine of every test; a .bws made
-//    on a machine without the Access driver is a SQLite file;
+//  - SQLite: the embedded default off Windows and the engine of most tests;
 //  - Access (Jet), the real .bws that Bridgemate Pro Control reads.
 // An existing file's engine is recognised by its first bytes ("SQLite format 3"
-// or the Jet header). The driver is either Qt's own (QSQLITE) or ODBC
-// (QODBC: the Access driver on Windows, the SQLite ODBC driver on Linux).
+// or the Jet header). A SQLite file is opened by Qt's own driver (Native) or
+// through bwsbridge and the SQLite ODBC driver (Bridge, the road an Access
+// file always takes: the Jet driver is a 32-bit library that a 64-bit brix
+// cannot load, so it is loaded by the 32-bit bridge).
 //
 // Values always travel as bound parameters ("?" placeholders), never pasted
 // into SQL text. Every failure throws BrixError whose text names the file and
@@ -32,24 +34,38 @@ class BwsDatabase
 {
 public:
     enum class Engine { Sqlite, Access };
-    enum class Driver { Native, Odbc };
+    enum class Driver { Native, Bridge };
 
     // Opens an existing file. Throws when it is missing or is neither a SQLite
-    // nor a Jet database. Native means QSQLITE for SQLite files; Access files
-    // always go through ODBC.
-    static std::unique_ptr<BwsDatabase> open(const QString &path, Driver driver = Driver::Native);
+    // nor a Jet database. An Access file always goes through the bridge.
+    static std::unique_ptr<BwsDatabase> open(const QString &path, Driver driver = defaultDriver());
+
+    // The road SQLite files take: Native, or Bridge when BRIX_BWS_DRIVER is
+    // "bridge" (the whole program then runs its .bws through bwsbridge, as
+    // it does an Access file).
+    static Driver defaultDriver();
 
     // The engine a file's first bytes announce; throws when it is neither.
     static Engine engineOf(const QString &path);
 
-    // The engine new .bws files get on this machine: Access on Windows when
-    // the Access ODBC driver is installed, SQLite otherwise. BRIX_BWS_ENGINE
-    // (sqlite|access) overrides it.
+    // The engine new .bws files get: Access on Windows, where Bridgemate Pro
+    // Control reads nothing else; SQLite elsewhere. BRIX_BWS_ENGINE
+    // (sqlite|access) overrides it: a SQLite .bws on Windows is only ever
+    // made when asked for (a dry run with bmsim).
     static Engine defaultEngine();
 
-    // The name of the installed Microsoft Access ODBC driver; empty when there
-    // is none (always empty outside Windows).
+    // The Access ODBC driver the bridge would use; empty when there is none
+    // (always outside Windows) or the bridge cannot be run.
     static QString accessOdbcDriver();
+
+    // Throws BrixError, before anything is written, when new files of this
+    // engine cannot be made here: for Access, when the bridge cannot run or
+    // finds no 32-bit Access driver (the text names the driver).
+    static void requireEngine(Engine engine);
+
+    // Creates an empty Jet 4.0 file through the bridge; returns the empty
+    // text on success, else the text of the failure.
+    static QString createAccessFile(const QString &path);
 
     // How long a statement waits for a lock held by another program before it
     // gives up with BrixBusyError. Applies to connections opened afterwards.
@@ -65,6 +81,8 @@ public:
     Engine engine() const { return m_engine; }
     Driver driver() const { return m_driver; }
     QSqlDatabase &database() { return m_db; }
+    // The bridge process of a Bridge connection; 0 for Native or when none runs.
+    qint64 bridgeProcessId() const;
 
     // Runs one statement with its bound values and returns the active query
     // (positioned before the first row for a SELECT).
@@ -80,6 +98,9 @@ public:
     // (one INSERT per movement slot, one UPDATE per result).
     QSqlQuery prepare(const QString &sql);
     void run(QSqlQuery &query, const QVariantList &values = {});
+    // The prepared statement once for every row of values; through the
+    // bridge that is one request for all of them.
+    void runBatch(QSqlQuery &query, const QList<QVariantList> &rows);
 
     void begin();
     void commit();
@@ -90,12 +111,14 @@ public:
 private:
     BwsDatabase(const QString &path, Engine engine, Driver driver);
     [[noreturn]] void raise(const QString &what, const QSqlError &error) const;
+    bool isBusy(const QSqlError &error) const;
 
     QString m_path;
     Engine m_engine;
     Driver m_driver;
     QString m_connection;
     QSqlDatabase m_db;
+    BridgeSqlDriver *m_bridge = nullptr; // owned by m_db
     bool m_inTransaction = false;
 };
 

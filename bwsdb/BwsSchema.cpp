@@ -12,16 +12,6 @@
 #include <QSqlQuery>
 #include <atomic>
 
-#ifdef Q_OS_WIN
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
-#include <sql.h>
-#include <odbcinst.h>
-#include <string>
-#endif
-
 namespace {
 
 const char *const Statements[] = {
@@ -112,11 +102,41 @@ QString SettingsStatement(bool extendedSettings, bool withPlayTables)
     return s;
 }
 
+namespace {
+// A column of TEXT(n) and whatever follows its type up to the next column.
+const QRegularExpression &textColumn()
+{
+    static const QRegularExpression re(QStringLiteral("(\\[[^\\]]+\\]) TEXT\\((\\d+)\\)([^,)]*)"));
+    return re;
+}
+} // namespace
+
 QString SqliteStatement(const QString &accessStatement)
 {
     QString s = accessStatement;
     s.replace(QStringLiteral("[ID] COUNTER"), QStringLiteral("[ID] INTEGER PRIMARY KEY AUTOINCREMENT"));
+    // Jet refuses a text longer than its column; SQLite would keep it. The
+    // check makes a test on Linux fail where a club's Access file would.
+    s.replace(textColumn(), QStringLiteral("\\1 TEXT(\\2)\\3 CHECK(length(\\1) <= \\2)"));
     return s;
+}
+
+int BwsTextLimit(int k, const QString &column)
+{
+    const QString statement = k == BwsSettings ? BwsStatement(BwsSettings, true) : BwsStatement(k, false);
+    QRegularExpressionMatchIterator it = textColumn().globalMatch(statement);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        if (m.captured(1) == bq(column))
+            return m.captured(2).toInt();
+    }
+    return 0;
+}
+
+QString FitText(const QString &text, int k, const QString &column)
+{
+    const int limit = BwsTextLimit(k, column);
+    return limit > 0 && text.size() > limit ? text.left(limit) : text;
 }
 
 QString CreateBwsCatalog(const QString &path, BwsDatabase::Engine engine)
@@ -153,39 +173,9 @@ QString CreateBwsCatalog(const QString &path, BwsDatabase::Engine engine)
             QFile::remove(path);
         return error;
     }
-#ifdef Q_OS_WIN
     if (QFileInfo::exists(path))
         return path + QStringLiteral(": baza danych już istnieje");
-    const QString driver = BwsDatabase::accessOdbcDriver();
-    if (driver.isEmpty())
-        return path + QStringLiteral(": brak sterownika ODBC Microsoft Access");
-    // CREATE_DBV4: the Jet 4.0 format that Bridgemate Pro Control reads,
-    // whichever of the two Access drivers is installed.
-    std::wstring attributes = (QStringLiteral("CREATE_DBV4=\"") + QDir::toNativeSeparators(path)
-                               + QStringLiteral("\" General")).toStdWString();
-    attributes.push_back(L'\0');
-    attributes.push_back(L'\0');
-    const std::wstring driverName = driver.toStdWString();
-    if (SQLConfigDataSourceW(nullptr, ODBC_ADD_DSN, driverName.c_str(), attributes.c_str()))
-        return {};
-    QString error;
-    for (WORD i = 1; i <= 8; ++i) {
-        DWORD code = 0;
-        wchar_t message[SQL_MAX_MESSAGE_LENGTH + 1] = {};
-        WORD length = 0;
-        if (SQLInstallerErrorW(i, &code, message, SQL_MAX_MESSAGE_LENGTH, &length) != SQL_SUCCESS
-            && length == 0)
-            break;
-        if (!error.isEmpty())
-            error += QLatin1Char(' ');
-        error += QString::fromWCharArray(message);
-    }
-    if (error.isEmpty())
-        error = QStringLiteral("błąd sterownika bez opisu");
-    return path + QStringLiteral(": nie można utworzyć bazy Access (") + error + QLatin1Char(')');
-#else
-    return path + QStringLiteral(": bazę Access można utworzyć tylko w Windows, ze sterownikiem ODBC Microsoft Access");
-#endif
+    return BwsDatabase::createAccessFile(path);
 }
 
 QString CreateBwsDatabase(const QString &path, bool withPlayTables, bool extendedSettings, BwsDatabase::Engine engine)

@@ -2,6 +2,7 @@
 
 #include "BrixError.h"
 #include "BwsDatabase.h"
+#include "BwsSchema.h"
 #include "EventSettings.h"
 #include "MessageTexts.h"
 #include "Prompts.h"
@@ -74,7 +75,9 @@ OpenBwsOutcome OpenBridgemateDatabase(TournamentState &state, const QString &pat
     outcome.path = path;
     std::unique_ptr<BwsDatabase> db = BwsDatabase::open(path);
 
-    const int id = clientId(*db, ComputerName());
+    // A name longer than its column is cut, the same way each time, so that
+    // the computer finds its own row again.
+    const int id = clientId(*db, FitText(ComputerName(), BwsClients, QStringLiteral("Computer")));
     db->exec(QStringLiteral("UPDATE [Tables] SET [ComputerID] = ?"), {id});
 
     state.isPairs = ReadIsPairs(*db);

@@ -5,6 +5,7 @@
 #include "BwsSchema.h"
 
 #include "TestFiles.h"
+#include "ToolRun.h"
 
 #include <QSettings>
 #include <QSqlDatabase>
@@ -152,6 +153,61 @@ private slots:
         QVERIFY(SqliteStatement(BwsStatement(BwsReceivedData, false))
                     .startsWith(QStringLiteral("CREATE TABLE [ReceivedData] ([ID] INTEGER PRIMARY KEY AUTOINCREMENT,")));
         QCOMPARE(SqliteStatement(BwsStatement(BwsSettings, false)), BwsStatement(BwsSettings, false));
+    }
+
+    // Jet's TEXT(n) limits, read from the schema itself.
+    void textLimits_data()
+    {
+        QTest::addColumn<int>("table");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<int>("limit");
+        QTest::newRow("computer") << int(BwsClients) << "Computer" << 255;
+        QTest::newRow("section letter") << int(BwsSection) << "Letter" << 2;
+        QTest::newRow("declarer") << int(BwsReceivedData) << "NS/EW" << 2;
+        QTest::newRow("contract") << int(BwsReceivedData) << "Contract" << 10;
+        QTest::newRow("remarks") << int(BwsReceivedData) << "Remarks" << 255;
+        QTest::newRow("identifier") << int(BwsPlayerNumbers) << "Number" << 16;
+        QTest::newRow("name") << int(BwsPlayerNumbers) << "Name" << 19;
+        QTest::newRow("PIN code") << int(BwsSettings) << "BM2PINcode" << 4;
+        QTest::newRow("an integer column") << int(BwsRoundData) << "Round" << 0;
+        QTest::newRow("no such column") << int(BwsClients) << "Computers" << 0;
+    }
+    void textLimits()
+    {
+        QFETCH(int, table);
+        QFETCH(QString, column);
+        QFETCH(int, limit);
+        QCOMPARE(BwsTextLimit(table, column), limit);
+        if (limit > 0) {
+            QCOMPARE(FitText(QString(limit + 5, QLatin1Char('x')), table, column).size(), limit);
+            QCOMPARE(FitText(QStringLiteral("ab"), table, column), QStringLiteral("ab").left(limit));
+        }
+    }
+
+    // The SQLite engine refuses a text longer than its column, as Jet does;
+    // the length is in characters, not bytes.
+    void sqliteKeepsJetsTextLimits_data()
+    {
+        QTest::addColumn<QString>("insert");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<int>("limit");
+        QTest::newRow("computer") << "INSERT INTO [Clients] ([Computer]) VALUES (?)" << "Clients" << 255;
+        QTest::newRow("contract") << "INSERT INTO [ReceivedData] ([Contract]) VALUES (?)" << "ReceivedData" << 10;
+        QTest::newRow("declarer") << "INSERT INTO [ReceivedData] ([NS/EW]) VALUES (?)" << "ReceivedData" << 2;
+        QTest::newRow("seat") << "INSERT INTO [PlayerNumbers] ([Direction]) VALUES (?)" << "PlayerNumbers" << 2;
+        QTest::newRow("identifier") << "INSERT INTO [PlayerNumbers] ([Direction],[Number]) VALUES ('N',?)"
+                                    << "PlayerNumbers" << 16;
+    }
+    void sqliteKeepsJetsTextLimits()
+    {
+        QFETCH(QString, insert);
+        QFETCH(QString, table);
+        QFETCH(int, limit);
+        auto db = BwsDatabase::open(newBws());
+        db->exec(insert, {QString(limit, QChar(u'ż'))});
+        const QString text = brixErrorText([&] { db->exec(insert, {QString(limit + 1, QLatin1Char('x'))}); });
+        QVERIFY2(!text.isEmpty(), "a text longer than its column was stored");
+        QCOMPARE(db->queryInt(QStringLiteral("SELECT COUNT(*) FROM ") + bq(table)), 1);
     }
 
     void creatingOverAnExistingFileChangesNothing_data()

@@ -4,6 +4,7 @@
 #include "Corrections.h"
 #include "ScriptedPrompts.h"
 #include "StatusGrid.h"
+#include "ToolRun.h"
 #include "TransferPass.h"
 
 #include <QTest>
@@ -201,6 +202,25 @@ private slots:
         QCOMPARE(e.field(id, "Remarks"), QString("*"));
         e.pass();
         QCOMPARE(e.ev.scoreAt(0), qint16(421));
+    }
+
+    // The form takes a split score whatever follows it; a text that its
+    // column cannot hold is refused with the column named, and nothing of
+    // the correction is stored.
+    void aCorrectionLongerThanItsColumnIsRefused()
+    {
+        Event e;
+        const qlonglong id = EventFixture::addResult(*e.db, 1, 1, 1, 1, "4 S", "N", "=", "HA");
+        e.pass();
+        auto s = BeginCorrection(e.st, *e.db, e.grid, 1, 1);
+        QVERIFY(s);
+        s->form.contract = "35%-60%" + QString(300, QLatin1Char('x'));
+        QVERIFY(AcceptCorrection(s->form));
+        const QString text = brixErrorText([&] { ApplyCorrection(e.st, *e.db, *s, e.grid); });
+        QVERIFY2(text.contains(QStringLiteral("[Remarks]")) && text.contains(QStringLiteral("255")), qPrintable(text));
+        QCOMPARE(e.field(id, "Contract"), QString("4 S"));
+        QCOMPARE(e.field(id, "Remarks"), QString(""));
+        QCOMPARE(e.db->queryInt("SELECT COUNT(*) FROM [ReceivedData] WHERE [Processed]<>0"), 1);
     }
 
     void nothingToCorrectWhereTheNewestRowWasErasedOrTheCellIsEmpty()

@@ -10,8 +10,6 @@
 #include "TransferPass.h"
 
 #include <QFile>
-#include <QFileInfo>
-#include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTest>
 
@@ -29,21 +27,6 @@ int marked(BwsDatabase &db, const QString &column)
     return db.queryInt(QStringLiteral("SELECT COUNT(*) FROM [ReceivedData] WHERE [%1]<>0").arg(column));
 }
 
-// Whether the SQLite ODBC driver can be reached here (unixODBC, libsqliteodbc).
-bool odbcAvailable(const QString &dir)
-{
-    if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QODBC")))
-        return false;
-    bool ok = false;
-    {
-        QSqlDatabase probe = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), QStringLiteral("probe"));
-        probe.setDatabaseName(QStringLiteral("DRIVER={SQLite3};Database=") + dir + QStringLiteral("/probe.db"));
-        ok = probe.open();
-        probe.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("probe"));
-    return ok;
-}
 } // namespace
 
 // One section, 4 tables, 4 rounds, 2 boards a round: board set j is at table t
@@ -397,11 +380,11 @@ private slots:
     }
 
     // Yes/no columns reach the program as booleans, integers (1, or -1 as
-    // Access stores True) or, through an ODBC driver that does not know the
-    // column's type, as text: "1", "-1", "True".
+    // Access stores True) or, through the bridge and an ODBC driver that does
+    // not know the column's type, as text: "1", "-1", "True".
     void yesNoValuesInEveryFormTheDriversGive_data()
     {
-        QTest::addColumn<bool>("odbc");
+        QTest::addColumn<bool>("bridge");
         QTest::addColumn<QVariant>("stored");
         QTest::addColumn<bool>("erased");
         QTest::newRow("integer 1") << false << QVariant(1) << true;
@@ -410,26 +393,24 @@ private slots:
         QTest::newRow("text yes") << false << QVariant("yes") << true;
         QTest::newRow("text False") << false << QVariant("False") << false;
         QTest::newRow("NULL") << false << QVariant() << false;
-        QTest::newRow("ODBC, 1 as text") << true << QVariant(1) << true;
-        QTest::newRow("ODBC, -1 as text") << true << QVariant(-1) << true;
-        QTest::newRow("ODBC, text true") << true << QVariant("true") << true;
-        QTest::newRow("ODBC, 0 as text") << true << QVariant(0) << false;
+        QTest::newRow("bridge, 1") << true << QVariant(1) << true;
+        QTest::newRow("bridge, -1") << true << QVariant(-1) << true;
+        QTest::newRow("bridge, text true") << true << QVariant("true") << true;
+        QTest::newRow("bridge, 0") << true << QVariant(0) << false;
     }
     void yesNoValuesInEveryFormTheDriversGive()
     {
-        QFETCH(bool, odbc);
+        QFETCH(bool, bridge);
         QFETCH(QVariant, stored);
         QFETCH(bool, erased);
         EventFixture ev(1, 4, 4, 2);
-        if (odbc && !odbcAvailable(QFileInfo(ev.bwsPath()).path()))
-            QSKIP("the SQLite ODBC driver is not installed");
         {
             auto setup = ev.open();
             const qlonglong id = EventFixture::addResult(*setup, 1, 1, 1, 1, "3 NT", "S", "=");
             setup->exec("UPDATE [ReceivedData] SET [Erased]=? WHERE [ID]=?", {stored, id});
             setup->exec("UPDATE [Settings] SET [custom_pairs]=?", {stored});
         }
-        auto db = BwsDatabase::open(ev.bwsPath(), odbc ? BwsDatabase::Driver::Odbc : BwsDatabase::Driver::Native);
+        auto db = BwsDatabase::open(ev.bwsPath(), bridge ? BwsDatabase::Driver::Bridge : BwsDatabase::Driver::Native);
         // custom_pairs read the same way: an individual event only where it
         // says no; NULL counts as a pairs event
         QCOMPARE(ReadIsPairs(*db), erased || stored.isNull());

@@ -1,6 +1,8 @@
 #include "Corrections.h"
 
+#include "BrixError.h"
 #include "BwsDatabase.h"
+#include "BwsSchema.h"
 #include "MessageTexts.h"
 #include "Placement.h"
 #include "Prompts.h"
@@ -228,6 +230,23 @@ void ApplyCorrection(const TournamentState &state, BwsDatabase &db, const Correc
         contract.clear();
     } else if (f.wrongLines) {
         remarks = QStringLiteral("*");
+    }
+    // What the director typed is refused, not cut, when its column cannot
+    // hold it: a shortened result would be a different result.
+    const std::pair<QString, QString> fields[] = {{QStringLiteral("Contract"), contract},
+                                                  {QStringLiteral("Remarks"), remarks},
+                                                  {QStringLiteral("NS/EW"), f.declarerText()},
+                                                  {QStringLiteral("LeadCard"), f.leadText()},
+                                                  {QStringLiteral("Result"), f.trickText()}};
+    for (const auto &[column, value] : fields) {
+        const int limit = BwsTextLimit(BwsReceivedData, column);
+        if (limit > 0 && value.size() > limit)
+            throw BrixError(QStringLiteral("Poprawka nie zapisana: \"%1\" ma %2 znaków, a kolumna [%3] bazy "
+                                           "mieści najwyżej %4.")
+                                .arg(value)
+                                .arg(value.size())
+                                .arg(column)
+                                .arg(limit));
     }
     db.exec(QStringLiteral("UPDATE [ReceivedData] SET [Contract]=?,[Remarks]=?,[NS/EW]=?,[LeadCard]=?,[Result]=?,")
                 + bq(ProcessedColumn(state.processedSlot)) + QStringLiteral("=? WHERE [ID]=?"),

@@ -153,8 +153,11 @@ PassOutcome ResultTransfer::PollResults(BwsDatabase &db)
         try {
             QSqlQuery update = db.prepare(QStringLiteral("UPDATE [ReceivedData] SET ") + mark
                                           + QStringLiteral("=? WHERE [ID]=?"));
+            // One batch: through the bridge that is one request, not one per row.
+            QList<QVariantList> marks;
             for (const NewRow *r : written)
-                db.run(update, {true, QVariant::fromValue<qlonglong>(r->id)});
+                marks.append({true, QVariant::fromValue<qlonglong>(r->id)});
+            db.runBatch(update, marks);
             // A row changed since it was read (corrected meanwhile by another
             // brix or brixcli) was written as it was, not as it is now: it
             // keeps no mark, so that the next pass writes what it holds. The
@@ -179,9 +182,11 @@ PassOutcome ResultTransfer::PollResults(BwsDatabase &db)
                 }
                 now.finish();
             }
+            QList<QVariantList> unmarks;
             for (size_t k = 0; k < written.size(); ++k)
                 if (!unchanged[k])
-                    db.run(update, {false, QVariant::fromValue<qlonglong>(written[k]->id)});
+                    unmarks.append({false, QVariant::fromValue<qlonglong>(written[k]->id)});
+            db.runBatch(update, unmarks);
             db.commit();
         } catch (...) {
             try {

@@ -247,8 +247,10 @@ bool BuildBwsFromTournament(TournamentState &state, const QString &chosenFile, P
     if (!OpenTournament(state, chosenFile, prompts))
         return false;
     state.openedExisting = false;
-    // A tournament that cannot be written is reported before any .bws is touched.
+    // A tournament that cannot be written, or an engine that cannot make the
+    // file here (no Access driver), is reported before any .bws is touched.
     CheckBwsBuildable(state);
+    BwsDatabase::requireEngine(options.engine);
 
     // The new file gets the program's spelling; an existing one is found
     // whatever the case of its name.
