@@ -171,6 +171,14 @@ const std::string &BridgeServer::handle(std::string_view request)
         f.text = u"bwsbridge: brak pamięci";
         writeFailure(out, f);
     }
+    if (out.data().size() > MaxFrameBytes) {
+        out.clear();
+        Failure f;
+        f.sqlstate = u"HY001";
+        f.text = u"bwsbridge: odpowiedź większa niż " + number(MaxFrameBytes / (1024 * 1024))
+            + u" MB; zapytanie musi objąć mniej wierszy";
+        writeFailure(out, f);
+    }
     return out.data();
 }
 
