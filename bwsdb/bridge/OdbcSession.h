@@ -108,8 +108,4 @@ private:
     std::unordered_map<std::u16string, std::unique_ptr<Statement>> m_statements;
 };
 
-// Refuses a parameter set that the Access driver would not take (an integer
-// beyond 32 bits), before anything is bound. `row` names the row of a batch.
-void checkParams(const std::vector<Param> &params, size_t begin, size_t end, int32_t row);
-
 } // namespace bridge
