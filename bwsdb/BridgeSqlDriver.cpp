@@ -590,10 +590,11 @@ QSqlRecord BridgeSqlDriver::record(const QString &table) const
     request.u8(uint8_t(bridge::Op::Columns));
     writeText(request, stripDelimiters(table, TableName));
     const Reply reply = call(request, QSqlError::StatementError);
-    if (!reply.ok()) {
-        const_cast<BridgeSqlDriver *>(this)->setLastError(reply.error);
+    // The error of this look, or none: an empty record must not be read
+    // against an error left from an earlier command.
+    const_cast<BridgeSqlDriver *>(this)->setLastError(reply.error);
+    if (!reply.ok())
         return out;
-    }
     try {
         bridge::Reader in(reply.payload.constData() + 1, size_t(reply.payload.size() - 1));
         for (uint16_t n = in.u16(); n > 0; --n) {
