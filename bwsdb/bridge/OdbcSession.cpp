@@ -2,17 +2,9 @@
 
 #include "ConnectionStrings.h"
 #include "LockErrors.h"
-#include "OdbcValues.h"
+#include "OdbcValues.h" // the ODBC headers, Windows' first where it needs them
 #include "TextUtil.h"
 
-#ifdef _WIN32
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
-#endif
-#include <sql.h>
-#include <sqlext.h>
 #include <odbcinst.h>
 
 #include <algorithm>
