@@ -20,7 +20,7 @@ class NoQuestions : public Prompts
 public:
     int askMessage(const QString &text, MessageKind, unsigned) override { throw BrixError(text); }
     int chooseSectorKind(const std::array<bool, 4> &) override { return DialogResult::Cancel; }
-    int showSectorCheck(SectorCheckGrid &) override { return DialogResult::Cancel; }
+    int showSectorCheck(SectorCheckSession &) override { return DialogResult::Cancel; }
     QString choosePatternToLoad() override { return {}; }
     QString choosePatternToSave() override { return {}; }
     int showEventSettings(EventSettingsForm &) override { return DialogResult::Cancel; }

@@ -149,23 +149,35 @@ public:
         return 501 + k;
     }
 
-    int showSectorCheck(SectorCheckGrid &grid) override
+    int showSectorCheck(SectorCheckSession &session) override
     {
         ++sectorChecksShown;
-        // A few edits of the table and round cells, as a director types them.
-        const int edits = next() % 4;
-        for (int i = 0; i < edits; ++i) {
-            grid.helpChecked = next() & 1;
-            const int column = 2 + (next() & 1);
-            const int row = grid.entryCount > 0 ? 1 + next() % grid.entryCount : 1;
-            const uint8_t v = next();
-            const QString text = (v & 0x80) ? QStringLiteral("x%1").arg(v) : QString::number(int(v) - 8);
-            StringGrid1SetEditText(grid, column, row, text);
+        for (int presses = 0;; ++presses) {
+            SectorCheckGrid &grid = session.grid();
+            // A few edits of the table and round cells, as a director types them.
+            const int edits = next() % 4;
+            for (int i = 0; i < edits; ++i) {
+                grid.helpChecked = next() & 1;
+                const int column = 2 + (next() & 1);
+                const int row = grid.entryCount > 0 ? 1 + next() % grid.entryCount : 1;
+                const uint8_t v = next();
+                const QString text = (v & 0x80) ? QStringLiteral("x%1").arg(v) : QString::number(int(v) - 8);
+                StringGrid1SetEditText(grid, column, row, text);
+            }
+            if (presses > 24)
+                return (next() & 1) ? 1 : 2;
+            static const int answers[] = {1, 2, 4, 5, 6, 7, 6, 0};
+            bool open = true;
+            switch (const int answer = answers[next() % 8]) {
+            case 4: open = session.loadPattern(); break;
+            case 5: open = session.savePattern(); break;
+            case 6: open = session.next(); break;
+            case 7: open = session.previous(); break;
+            default: return answer;
+            }
+            if (!open)
+                return 2;
         }
-        if (sectorChecksShown > 24)
-            return (next() & 1) ? 1 : 2;
-        static const int answers[] = {1, 2, 4, 5, 6, 7, 6, 0};
-        return answers[next() % 8];
     }
 
     QString choosePatternToLoad() override { return (next() & 1) ? m_load : QString(); }

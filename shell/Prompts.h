@@ -1,11 +1,13 @@
 #pragma once
 
+#include "BrixError.h"
 #include "MessageTexts.h"
 
 #include <QString>
 #include <array>
+#include <exception>
 
-class SectorCheckGrid;
+class SectorCheckSession;
 struct EventSettingsForm;
 
 // Where the logic has to ask the director something half-way through a
@@ -20,18 +22,21 @@ public:
     // The program's message dialog; returns a DialogResult (2 for the close box).
     virtual int askMessage(const QString &text, MessageKind kind, unsigned buttons) = 0;
     void showInfo(const QString &text) { askMessage(text, MessageKind::Information, MessageButton::Ok); }
+    void showError(const QString &text) { askMessage(text, MessageKind::Error, MessageButton::Ok); }
 
     // The non-typical sector chooser. enabled[k] tells whether option 501 + k
     // is offered. Returns 501..504, or 2 when the chooser was closed.
     virtual int chooseSectorKind(const std::array<bool, 4> &enabled) = 0;
 
-    // One showing of the sector check grid with the board set that `grid`
-    // holds. The answer edits the grid's cells and returns 1 (accept),
-    // 2 (abandon), 4 (load a pattern), 5 (save a pattern), 6 (next set) or
-    // 7 (previous set).
-    virtual int showSectorCheck(SectorCheckGrid &grid) = 0;
+    // The sector check grid, shown once with the board set that
+    // session.grid() holds. The director edits the grid's cells; "previous",
+    // "next", "load" and "save" run the session's commands and show its grid
+    // again in the same window; a command that returns false closes it.
+    // Returns 1 (accept) or 2 (abandon, or the close box).
+    virtual int showSectorCheck(SectorCheckSession &session) = 0;
 
-    // File dialogs for sector patterns; an empty path means cancelled.
+    // File dialogs for sector patterns (the session asks them while the grid
+    // is open); an empty path means cancelled.
     virtual QString choosePatternToLoad() = 0;
     virtual QString choosePatternToSave() = 0;
 
@@ -39,3 +44,23 @@ public:
     // 7 (Nie) or 2 (Zaniechaj or the close box).
     virtual int showEventSettings(EventSettingsForm &form) = 0;
 };
+
+// A window's event handler at its edge: an error ends the handler, its text is
+// shown in an error box, and the window goes on from the state reached.
+// Nothing is thrown through the event loop. Returns whether the handler ran
+// to its end.
+template <class Handler>
+bool RunHandler(Prompts &prompts, Handler &&handler)
+{
+    QString error;
+    try {
+        handler();
+        return true;
+    } catch (const BrixError &e) {
+        error = e.text();
+    } catch (const std::exception &e) {
+        error = QString::fromLocal8Bit(e.what());
+    }
+    prompts.showError(error);
+    return false;
+}

@@ -502,6 +502,7 @@ private slots:
         };
         QVERIFY(CheckNonTypicalSector(st, X, 0, prompts));
         QCOMPARE(seen, (QStringList{"Kpl.1:/", "Kpl.1:2/1", "Kpl.2:/", "Kpl.3:/", "Kpl.3:2/3", "Kpl.2:1/2"}));
+        QCOMPARE(prompts.sectorChecksShown, 1); // one window for every press
         QCOMPARE(extra(st, 1, 2), (MovementSlot{0, 0, 0, 0, 2, 1}));
         QCOMPARE(extra(st, 2, 2), (MovementSlot{0, 0, 0, 0, 3, 2}));
         QCOMPARE(extra(st, 3, 2), (MovementSlot{0, 0, 0, 0, 1, 1}));
@@ -632,9 +633,77 @@ private slots:
         ScriptedPrompts prompts;
         const QString missing = m_dir.filePath("brak.bmt");
         prompts.patternsToLoad = {missing};
-        prompts.onSectorCheck = [](SectorCheckGrid &) { return 4; };
+        int presses = 0;
+        prompts.onSectorCheck = [&](SectorCheckGrid &g) {
+            ++presses;
+            g.setCell(2, 1, "2");
+            return 4;
+        };
         const QString error = brixErrorText([&] { CheckNonTypicalSector(st, 2, 0, prompts); });
         QVERIFY2(error.contains(missing), qPrintable(error));
+        QCOMPARE(presses, 1); // the window closed at the failure
+        QCOMPARE(extra(st, 1, 1).table, 2); // the cells on screen were stored before loading
+    }
+
+    // A window that goes on after a failed command (or accepts anyway) still
+    // gets the error, and the failed session takes no further command.
+    void aFailedCommandEndsTheSession()
+    {
+        struct AcceptAfterFailure : ScriptedPrompts
+        {
+            bool nextAfterFailure = true;
+            int showSectorCheck(SectorCheckSession &session) override
+            {
+                if (session.loadPattern())
+                    return 2;
+                nextAfterFailure = session.next();
+                return 1;
+            }
+        };
+        TournamentState st = extraBlock(base(), 2, 2);
+        AcceptAfterFailure prompts;
+        prompts.patternsToLoad = {m_dir.filePath("brak.bmt")};
+        const QString error = brixErrorText([&] { CheckNonTypicalSector(st, 2, 0, prompts); });
+        QVERIFY2(error.contains("brak.bmt"), qPrintable(error));
+        QVERIFY(!prompts.nextAfterFailure);
+    }
+
+    // The open session, as the window drives it: every command stores the
+    // set on screen and leaves the set to show in the grid.
+    void sessionCommands()
+    {
+        const int T = 3;
+        const int X = 2;
+        TournamentState st = extraBlock(base(), T, X);
+        extra(st, 3, 1) = MovementSlot{501, 502, 0, 0, 3, 2};
+        ScriptedPrompts prompts;
+        SectorCheckSession session(st, X, 0, prompts);
+        SectorCheckGrid &g = session.grid();
+        QCOMPARE(g.label1, QString("Kpl.1"));
+        QVERIFY(!g.previousEnabled);
+        QVERIFY(session.previous()); // on set 1: set 1 again, stored
+        QCOMPARE(g.boardSet, 1);
+        StringGrid1SetEditText(g, 2, 1, "4");
+        QVERIFY(session.next());
+        QCOMPARE(extra(st, 1, 1).table, 4);
+        QCOMPARE(g.boardSet, 2);
+        QVERIFY(session.next());
+        QCOMPARE(g.label1, QString("Kpl.3"));
+        QCOMPARE(g.cell(2, 1), QString("2"));
+        QVERIFY(!g.nextEnabled);
+        QVERIFY(session.next()); // the last set stays
+        QCOMPARE(g.boardSet, 3);
+        QVERIFY(session.previous());
+        QCOMPARE(g.boardSet, 2);
+        // A cancelled file dialog loads and saves nothing; the set stays on screen.
+        StringGrid1SetEditText(g, 3, 2, "7");
+        QVERIFY(session.loadPattern());
+        QVERIFY(session.savePattern());
+        QCOMPARE(g.boardSet, 2);
+        QCOMPARE(g.cell(3, 2), QString("7"));
+        QCOMPARE(extra(st, 2, 2).round, 7);
+        QVERIFY(!session.failed());
+        QVERIFY(prompts.asked.isEmpty());
     }
 
     void examplePatternMatchesTheDerivation()

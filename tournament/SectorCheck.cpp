@@ -153,53 +153,90 @@ void StringGrid1SetEditText(SectorCheckGrid &grid, int column, int row, const QS
     }
 }
 
+SectorCheckSession::SectorCheckSession(TournamentState &state, int32_t X, int32_t p0, Prompts &prompts)
+    : m_state(state)
+    , m_X(X)
+    , m_p0(p0)
+    , m_prompts(prompts)
+{
+    SetUpSectorCheckGrid(m_grid, X, state.tableCount, state.isPairs);
+    show(1);
+}
+
+void SectorCheckSession::store() { StoreBoardSet(m_grid, m_state, m_grid.boardSet, m_p0); }
+
+void SectorCheckSession::show(int32_t j) { ShowBoardSet(m_grid, m_state, j, m_p0); }
+
+template <class Step>
+bool SectorCheckSession::command(Step step)
+{
+    if (m_failure)
+        return false;
+    try {
+        // The cells on screen are stored before anything else, also when a
+        // pattern is loaded over them next.
+        store();
+        step();
+        return true;
+    } catch (...) {
+        // BrixError or anything else: the check ends and reports it once the
+        // window has closed; nothing may leave through the window's event loop.
+        m_failure = std::current_exception();
+        return false;
+    }
+}
+
+bool SectorCheckSession::previous()
+{
+    return command([this] { show(m_grid.boardSet > 1 ? m_grid.boardSet - 1 : m_grid.boardSet); });
+}
+
+bool SectorCheckSession::next()
+{
+    return command([this] { show(m_grid.boardSet < m_state.tableCount ? m_grid.boardSet + 1 : m_grid.boardSet); });
+}
+
+bool SectorCheckSession::loadPattern()
+{
+    return command([this] {
+        const QString path = m_prompts.choosePatternToLoad();
+        if (!path.isEmpty()) {
+            TText in(path);
+            ReadPattern(in, m_state, m_p0, m_prompts);
+        }
+        show(m_grid.boardSet);
+    });
+}
+
+bool SectorCheckSession::savePattern()
+{
+    return command([this] {
+        const QString path = m_prompts.choosePatternToSave();
+        if (!path.isEmpty())
+            WritePattern(path, m_state, m_X, m_p0);
+        show(m_grid.boardSet);
+    });
+}
+
 bool CheckNonTypicalSector(TournamentState &state, int32_t X, int32_t p0, Prompts &prompts)
 {
-    const int32_t T = state.tableCount;
-    SectorCheckGrid grid;
-    SetUpSectorCheckGrid(grid, X, T, state.isPairs);
+    SectorCheckSession session(state, X, p0, prompts);
+    const int r = prompts.showSectorCheck(session);
+    if (session.m_failure)
+        std::rethrow_exception(session.m_failure);
+    if (r != 1)
+        return false; // abandoned or closed: the edits on screen are dropped
+    session.store();
 
-    int32_t j = 1;
-    int r = 0;
-    do {
-        ShowBoardSet(grid, state, j, p0);
-        r = prompts.showSectorCheck(grid);
-        if (r != 1 && r != 4 && r != 5 && r != 6 && r != 7)
-            r = 2; // the close box, or anything the dialog cannot answer
-        if (r != 2)
-            StoreBoardSet(grid, state, j, p0);
-        if (r == 4) {
-            const QString path = prompts.choosePatternToLoad();
-            if (!path.isEmpty()) {
-                TText in(path);
-                ReadPattern(in, state, p0, prompts);
-            }
-        } else if (r == 5) {
-            const QString path = prompts.choosePatternToSave();
-            if (!path.isEmpty())
-                WritePattern(path, state, X, p0);
-        } else if (r == 6) {
-            if (j < T)
-                ++j;
-        } else if (r == 7) {
-            if (j > 1)
-                --j;
-        }
-    } while (r != 1 && r != 2);
-
-    if (r == 1) {
-        const QString file = tournamentFile(state);
-        for (int32_t b = 1; b <= T && r == 1; ++b) {
-            for (int32_t e = 1; e <= X; ++e) {
-                const MovementSlot &m = slot(state, b, int64_t(p0) + e, file);
-                if (m.round < 1 || m.table < 1) {
-                    r = 2;
-                    break;
-                }
-            }
+    const QString file = tournamentFile(state);
+    for (int32_t b = 1; b <= state.tableCount; ++b) {
+        for (int32_t e = 1; e <= X; ++e) {
+            const MovementSlot &m = slot(state, b, int64_t(p0) + e, file);
+            if (m.round < 1 || m.table < 1)
+                return false;
         }
     }
-    return r == 1;
+    return true;
 }
 
 void WritePatternSet(QByteArray &out, const TournamentState &state, int32_t j, int32_t X, int32_t p0)

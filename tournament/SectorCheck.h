@@ -6,6 +6,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <exception>
 #include <vector>
 
 class Prompts;
@@ -74,10 +75,65 @@ void StoreBoardSet(const SectorCheckGrid &grid, TournamentState &state, int32_t 
 // the T rounds.
 void StringGrid1SetEditText(SectorCheckGrid &grid, int column, int row, const QString &text);
 
+// The sector check grid while it is open, from the first board set to accept
+// or abandon. The window stays one window: its commands below go to the open
+// session, which stores the cells on screen into the movement, does its work
+// and puts the board set to show next into grid(). The window then shows
+// grid() again.
+//
+// A command that fails (a pattern that cannot be read or written, tournament
+// data that do not fit) ends the check: the command returns false, the window
+// closes with any result, and CheckNonTypicalSector throws that error once it
+// has closed. Nothing is thrown out of a command.
+class SectorCheckSession
+{
+public:
+    // Prepares the grid for the X extra slots after p0 and shows board set 1.
+    // Throws BrixError when board set 1 cannot be shown.
+    SectorCheckSession(TournamentState &state, int32_t X, int32_t p0, Prompts &prompts);
+
+    SectorCheckGrid &grid() { return m_grid; }
+    const SectorCheckGrid &grid() const { return m_grid; }
+    // Where the commands ask the director (pattern files, notices); the
+    // window also reports its own errors there.
+    Prompts &prompts() { return m_prompts; }
+
+    // The previous and the next board set; on the first (last) set the same
+    // set is shown again.
+    bool previous();
+    bool next();
+    // Loads a pattern file that prompts.choosePatternToLoad names (none:
+    // nothing is loaded) into every board set, then shows the set on screen
+    // again with what the pattern holds.
+    bool loadPattern();
+    // Saves every board set as a pattern into the file that
+    // prompts.choosePatternToSave names (none: nothing is saved).
+    bool savePattern();
+
+    bool failed() const { return bool(m_failure); }
+
+private:
+    friend bool CheckNonTypicalSector(TournamentState &, int32_t, int32_t, Prompts &);
+    template <class Step>
+    bool command(Step step);
+    void store();
+    void show(int32_t j);
+
+    TournamentState &m_state;
+    int32_t m_X;
+    int32_t m_p0;
+    Prompts &m_prompts;
+    SectorCheckGrid m_grid;
+    std::exception_ptr m_failure;
+};
+
 // Lets the director confirm or complete the tables and rounds of the X extra
-// slots after p0 of every board set, through prompts.showSectorCheck. Loads and
-// saves sector patterns on request. Returns true when the director accepted
-// and every extra slot has a table and a round of at least 1.
+// slots after p0 of every board set in the sector check grid, shown once
+// through prompts.showSectorCheck. Returns true when the director accepted
+// and every extra slot has a table and a round of at least 1. Abandoning (or
+// closing the window) drops the edits of the board set on screen; the sets
+// left before keep what was stored when leaving them. Throws BrixError when a
+// command of the open grid failed.
 bool CheckNonTypicalSector(TournamentState &state, int32_t X, int32_t p0, Prompts &prompts);
 
 // The heading line and the X entry lines of board set j in a .bmt pattern

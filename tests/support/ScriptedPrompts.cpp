@@ -1,6 +1,7 @@
 #include "ScriptedPrompts.h"
 
 #include "BrixError.h"
+#include "SectorCheck.h"
 
 int ScriptedPrompts::askMessage(const QString &text, MessageKind kind, unsigned buttons)
 {
@@ -20,11 +21,24 @@ int ScriptedPrompts::chooseSectorKind(const std::array<bool, 4> &enabled)
     return sectorKinds.takeFirst();
 }
 
-int ScriptedPrompts::showSectorCheck(SectorCheckGrid &grid)
+int ScriptedPrompts::showSectorCheck(SectorCheckSession &session)
 {
+    ++sectorChecksShown;
     if (!onSectorCheck)
         throw BrixError(QStringLiteral("unscripted sector check grid"));
-    return onSectorCheck(grid);
+    for (;;) {
+        const int pressed = onSectorCheck(session.grid());
+        bool open = true;
+        switch (pressed) {
+        case 4: open = session.loadPattern(); break;
+        case 5: open = session.savePattern(); break;
+        case 6: open = session.next(); break;
+        case 7: open = session.previous(); break;
+        default: return pressed == 1 ? 1 : DialogResult::Cancel;
+        }
+        if (!open)
+            return DialogResult::Cancel;
+    }
 }
 
 QString ScriptedPrompts::choosePatternToLoad()

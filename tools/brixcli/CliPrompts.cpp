@@ -4,6 +4,7 @@
 #include "Command.h"
 #include "EventSettings.h"
 #include "NonTypical.h"
+#include "SectorCheck.h"
 
 namespace {
 
@@ -125,13 +126,11 @@ int CliPrompts::chooseSectorKind(const std::array<bool, 4> &enabled)
     return *sectorKind;
 }
 
-int CliPrompts::showSectorCheck(SectorCheckGrid &grid)
+int CliPrompts::showSectorCheck(SectorCheckSession &session)
 {
-    Q_UNUSED(grid);
-    if (!pattern.isEmpty() && !m_patternLoaded) {
-        m_patternLoaded = true;
-        return 4;
-    }
+    // A pattern that cannot be read ends the check with its own error.
+    if (!pattern.isEmpty() && !session.loadPattern())
+        return DialogResult::Cancel;
     // The pattern asked for did not fit: accepting the grid now would take
     // the tables and rounds from somewhere else without a word.
     if (!m_patternRefusal.isEmpty())

@@ -40,12 +40,11 @@ public:
 
     int askMessage(const QString &text, MessageKind kind, unsigned buttons) override;
     int chooseSectorKind(const std::array<bool, 4> &enabled) override;
-    int showSectorCheck(SectorCheckGrid &grid) override;
+    int showSectorCheck(SectorCheckSession &session) override;
     QString choosePatternToLoad() override;
     QString choosePatternToSave() override;
     int showEventSettings(EventSettingsForm &form) override;
 
 private:
-    bool m_patternLoaded = false;
     QString m_patternRefusal; // the notice refusing a pattern that did not fit
 };
