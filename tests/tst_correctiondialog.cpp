@@ -4,6 +4,7 @@
 #include "DialogSeam.h"
 #include "FormFont.h"
 
+#include "FormChildren.h"
 #include "FormTest.h"
 #include "ScriptedPrompts.h"
 
@@ -30,16 +31,7 @@ CorrectionForm filledForm()
     return f;
 }
 
-template <class W>
-W *child(QWidget &d, const char *name)
-{
-    W *w = d.findChild<W *>(QLatin1String(name));
-    if (!w)
-        qFatal("no %s in the dialog", name);
-    return w;
-}
-
-QComboBox *combo(QWidget &d, const char *name) { return child<QComboBox>(d, name); }
+QComboBox *combo(QWidget &d, const char *name) { return namedChild<QComboBox>(d, name); }
 
 QStringList items(QComboBox *box)
 {
@@ -55,7 +47,7 @@ void typeContract(QWidget &d, const QString &text)
     QTest::keyClicks(combo(d, "CBn"), text);
 }
 
-void click(QWidget &d, const char *name) { QTest::mouseClick(child<QWidget>(d, name), Qt::LeftButton); }
+void click(QWidget &d, const char *name) { QTest::mouseClick(namedChild<QWidget>(d, name), Qt::LeftButton); }
 
 } // namespace
 
@@ -79,7 +71,7 @@ private slots:
             {"Label1", "kontrakt:"}, {"Label2", "rozgrywał:"}, {"Label3", "wist:"}, {"Label4", "lew:"},
             {"LabelR", "Runda 3"},   {"LabelS", "Stół A5(12-7)"}, {"LabelN", "Rozdanie 14(2)"}};
         for (const auto &[name, text] : captions)
-            QCOMPARE(child<QLabel>(d, name)->text(), text);
+            QCOMPARE(namedChild<QLabel>(d, name)->text(), text);
         QVERIFY(combo(d, "CBn")->isEditable());
         QCOMPARE(items(combo(d, "CBn")), (QStringList{"PASS", "2 C", "3 NT x", "4 S xx", "35%-60%"}));
         QVERIFY(!combo(d, "CBr")->isEditable());
@@ -93,39 +85,22 @@ private slots:
         QCOMPARE(cards.last(), QString("SA"));
         QVERIFY(!combo(d, "CBl")->isEditable());
         QCOMPARE(items(combo(d, "CBl")), InitialTricksList());
-        auto *wrongLines = child<QCheckBox>(d, "CheckBox1");
+        auto *wrongLines = namedChild<QCheckBox>(d, "CheckBox1");
         QCOMPARE(wrongLines->text(), QString("złe linie"));
         QCOMPARE(wrongLines->layoutDirection(), Qt::RightToLeft); // caption on the left
-        auto *ok = child<QPushButton>(d, "BitBtn1");
-        auto *cancel = child<QPushButton>(d, "BitBtn2");
+        auto *ok = namedChild<QPushButton>(d, "BitBtn1");
+        auto *cancel = namedChild<QPushButton>(d, "BitBtn2");
         QCOMPARE(ok->text(), QString("OK"));
         QVERIFY(ok->isDefault());
         QCOMPARE(cancel->text(), QString("Anuluj"));
         QVERIFY(!ok->icon().isNull() && !cancel->icon().isNull());
 
-        // Whole texts, nothing overlapping, all inside the window.
-        const QList<QWidget *> controls = d.findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
-        QCOMPARE(controls.size(), 14);
-        for (QWidget *a : controls) {
-            QVERIFY2(d.rect().contains(a->geometry()), qPrintable(a->objectName()));
-            if (qobject_cast<QLabel *>(a) || qobject_cast<QCheckBox *>(a))
-                QVERIFY2(a->width() >= a->sizeHint().width(), qPrintable(a->objectName()));
-            for (QWidget *b : controls)
-                QVERIFY2(a == b || !a->geometry().intersects(b->geometry()),
-                         qPrintable(a->objectName() + " overlaps " + b->objectName()));
-        }
+        QCOMPARE(d.findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly).size(), 14);
+        QCOMPARE(layoutFaults(d), QStringList());
 
         const QStringList expected = {"CBn", "CBr", "CBw", "CBl", "CheckBox1", "BitBtn1", "BitBtn2"};
-        QStringList got;
-        QWidget *first = combo(d, "CBn");
-        QWidget *w = first;
-        do {
-            if (w->parentWidget() == &d && (w->focusPolicy() & Qt::TabFocus))
-                got << w->objectName();
-            w = w->nextInFocusChain();
-        } while (w != first);
-        QCOMPARE(got, expected);
-        QCOMPARE(d.focusWidget(), first);
+        QCOMPARE(tabChain(combo(d, "CBn")), expected);
+        QCOMPARE(d.focusWidget(), combo(d, "CBn"));
         saveScreenshot(&d, "correction-dialog");
     }
 
@@ -139,7 +114,7 @@ private slots:
             QCOMPARE(combo(d, "CBr")->currentText(), QString("N"));
             QCOMPARE(combo(d, "CBw")->currentText(), QString("HK"));
             QCOMPARE(combo(d, "CBl")->currentText(), QString("+1"));
-            QVERIFY(!child<QCheckBox>(d, "CheckBox1")->isChecked());
+            QVERIFY(!namedChild<QCheckBox>(d, "CheckBox1")->isChecked());
         }
         CorrectionForm split;
         split.contract = QStringLiteral("35%-60%");
@@ -148,7 +123,7 @@ private slots:
         QCOMPARE(combo(d, "CBn")->currentText(), QString("35%-60%"));
         for (const char *name : {"CBr", "CBw", "CBl"})
             QCOMPARE(combo(d, name)->currentIndex(), -1);
-        QVERIFY(child<QCheckBox>(d, "CheckBox1")->isChecked());
+        QVERIFY(namedChild<QCheckBox>(d, "CheckBox1")->isChecked());
         saveScreenshot(&d, "correction-dialog-split");
     }
 
@@ -232,7 +207,7 @@ private slots:
             } else if (key == "Esc") {
                 QTest::keyClick(combo(d, "CBn"), Qt::Key_Escape);
             } else if (key == "Enter on BitBtn2") {
-                QTest::keyClick(child<QWidget>(d, "BitBtn2"), Qt::Key_Return);
+                QTest::keyClick(namedChild<QWidget>(d, "BitBtn2"), Qt::Key_Return);
             } else {
                 d.close();
             }

@@ -4,6 +4,7 @@
 #include "EventSettingsDialog.h"
 #include "FormFont.h"
 
+#include "FormChildren.h"
 #include "FormTest.h"
 #include "ScriptedPrompts.h"
 #include "TestFiles.h"
@@ -39,18 +40,9 @@ EventSettingsForm builtForm()
     return f;
 }
 
-template <class W>
-W *child(QWidget &d, const char *name)
-{
-    W *w = d.findChild<W *>(QLatin1String(name));
-    if (!w)
-        qFatal("no %s in the dialog", name);
-    return w;
-}
-
-QCheckBox *box(QWidget &d, const char *name) { return child<QCheckBox>(d, name); }
-QPushButton *button(QWidget &d, const char *name) { return child<QPushButton>(d, name); }
-QLineEdit *edit(QWidget &d, const char *name) { return child<QLineEdit>(d, name); }
+QCheckBox *box(QWidget &d, const char *name) { return namedChild<QCheckBox>(d, name); }
+QPushButton *button(QWidget &d, const char *name) { return namedChild<QPushButton>(d, name); }
+QLineEdit *edit(QWidget &d, const char *name) { return namedChild<QLineEdit>(d, name); }
 
 void click(QWidget *w) { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(6, w->height() / 2)); }
 
@@ -109,11 +101,6 @@ private slots:
         QCOMPARE(w->pos(), place);
         QCOMPARE(w->property("text").toString(), text);
         QCOMPARE(w->toolTip(), hint);
-        // The whole text shows, whatever the font at hand.
-        if (qobject_cast<QLabel *>(w) && static_cast<QLabel *>(w)->wordWrap())
-            QVERIFY(w->height() >= w->heightForWidth(w->width()));
-        else if (!qobject_cast<QPushButton *>(w))
-            QVERIFY(w->width() >= w->sizeHint().width());
     }
 
     void windowAndLayout()
@@ -127,10 +114,10 @@ private slots:
         QVERIFY(d.windowFlags() & Qt::WindowCloseButtonHint);
         QVERIFY(!(d.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
         QCOMPARE(d.font(), dialogFont());
-        QCOMPARE(child<QLabel>(d, "Label5")->font(), formFont("MS Sans Serif", 10, true));
-        QCOMPARE(child<QLabel>(d, "Label6")->font(), formFont("MS Sans Serif", 10));
-        QCOMPARE(child<QLabel>(d, "Label5")->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
-        QCOMPARE(child<QLabel>(d, "Label5")->width(), 325);
+        QCOMPARE(namedChild<QLabel>(d, "Label5")->font(), formFont("MS Sans Serif", 10, true));
+        QCOMPARE(namedChild<QLabel>(d, "Label6")->font(), formFont("MS Sans Serif", 10));
+        QCOMPARE(namedChild<QLabel>(d, "Label5")->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+        QCOMPARE(namedChild<QLabel>(d, "Label5")->width(), 325);
         for (const char *name : {"BitBtn1", "BitBtn2", "BitBtn3"}) {
             QCOMPARE(button(d, name)->size(), QSize(75, 45));
             QVERIFY(!button(d, name)->icon().isNull());
@@ -138,23 +125,16 @@ private slots:
         QVERIFY(button(d, "BitBtn1")->isDefault());
         // The edits stand at 176 unless a caption needs more room in the font
         // at hand; each unit follows its edit.
-        const int editLeft = std::max({176, child<QLabel>(d, "Label1")->geometry().right() + 5,
-                                       child<QLabel>(d, "Label2")->geometry().right() + 5});
+        const int editLeft = std::max({176, namedChild<QLabel>(d, "Label1")->geometry().right() + 5,
+                                       namedChild<QLabel>(d, "Label2")->geometry().right() + 5});
         QCOMPARE(edit(d, "Edit10")->geometry(), QRect(editLeft, 190, 23, 21));
         QCOMPARE(edit(d, "Edit11")->geometry(), QRect(editLeft, 214, 23, 21));
-        QCOMPARE(child<QLabel>(d, "Label3")->pos(), QPoint(editLeft + 26, 194));
-        QCOMPARE(child<QLabel>(d, "Label4")->pos(), QPoint(editLeft + 26, 218));
-        QCOMPARE(child<QLabel>(d, "Label3")->text(), QString("sekundach (5-60)"));
-        QCOMPARE(child<QLabel>(d, "Label4")->text(), QString("sekundach (1-7)"));
-        // Nothing overlaps, nothing leaves the window.
-        const QList<QWidget *> controls = d.findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
-        QCOMPARE(controls.size(), 20);
-        for (QWidget *a : controls) {
-            QVERIFY2(d.rect().contains(a->geometry()), qPrintable(a->objectName()));
-            for (QWidget *b : controls)
-                QVERIFY2(a == b || !a->geometry().intersects(b->geometry()),
-                         qPrintable(a->objectName() + " overlaps " + b->objectName()));
-        }
+        QCOMPARE(namedChild<QLabel>(d, "Label3")->pos(), QPoint(editLeft + 26, 194));
+        QCOMPARE(namedChild<QLabel>(d, "Label4")->pos(), QPoint(editLeft + 26, 218));
+        QCOMPARE(namedChild<QLabel>(d, "Label3")->text(), QString("sekundach (5-60)"));
+        QCOMPARE(namedChild<QLabel>(d, "Label4")->text(), QString("sekundach (1-7)"));
+        QCOMPARE(d.findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly).size(), 20);
+        QCOMPARE(layoutFaults(d), QStringList());
         saveScreenshot(&d, "settings-dialog");
     }
 
@@ -166,16 +146,8 @@ private slots:
         const QStringList expected = {"CheckBox0", "CheckBox2", "CheckBox6", "CheckBox7", "CheckBox8",
                                       "CheckBox13", "Edit11", "Edit10", "BitBtn1", "BitBtn2",
                                       "BitBtn3", "CheckBox14", "CheckBox4", "CheckBox1"};
-        QStringList got;
-        QWidget *first = box(d, "CheckBox0");
-        QWidget *w = first;
-        do {
-            if (w->parentWidget() == &d && (w->focusPolicy() & Qt::TabFocus))
-                got << w->objectName();
-            w = w->nextInFocusChain();
-        } while (w != first);
-        QCOMPARE(got, expected);
-        QCOMPARE(d.focusWidget(), first);
+        QCOMPARE(tabChain(box(d, "CheckBox0")), expected);
+        QCOMPARE(d.focusWidget(), box(d, "CheckBox0"));
     }
 
     // The three answers, through the entry point the main window calls.

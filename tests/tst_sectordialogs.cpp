@@ -8,6 +8,7 @@
 #include "SectorKindDialog.h"
 #include "TournamentState.h"
 
+#include "FormChildren.h"
 #include "FormTest.h"
 #include "ScriptedPrompts.h"
 #include "TestFiles.h"
@@ -62,18 +63,9 @@ struct WindowPrompts : ScriptedPrompts
     }
 };
 
-template <class W>
-W *child(QWidget &d, const char *name)
-{
-    W *w = d.findChild<W *>(QLatin1String(name));
-    if (!w)
-        qFatal("no %s in the dialog", name);
-    return w;
-}
-
-QPushButton *button(QWidget &d, const char *name) { return child<QPushButton>(d, name); }
-QTableWidget *grid(QWidget &d) { return child<QTableWidget>(d, "StringGrid1"); }
-QString label1(QWidget &d) { return child<QLabel>(d, "Label1")->text(); }
+QPushButton *button(QWidget &d, const char *name) { return namedChild<QPushButton>(d, name); }
+QTableWidget *grid(QWidget &d) { return namedChild<QTableWidget>(d, "StringGrid1"); }
+QString label1(QWidget &d) { return namedChild<QLabel>(d, "Label1")->text(); }
 
 // The editor on the current cell, as the director types into it.
 QLineEdit *cellEditor(QWidget &d)
@@ -133,9 +125,6 @@ private slots:
             auto *option = d.findChild<QRadioButton *>(name);
             if (!option || option->pos() != QPoint(14, top) || option->text() != text)
                 return -1;
-            // The whole text shows, inside the window.
-            if (option->width() < option->sizeHint().width() || option->geometry().right() >= d.width())
-                return -2;
             if (option->isChecked())
                 return -3;
             QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(6, option->height() / 2));
@@ -156,7 +145,7 @@ private slots:
         for (QRadioButton *b : d.findChildren<QRadioButton *>())
             needed = std::max(needed, b->geometry().right() + 1 + 7);
         QCOMPARE(d.width(), needed);
-        auto *label = child<QLabel>(d, "Label1");
+        auto *label = namedChild<QLabel>(d, "Label1");
         QCOMPARE(label->pos(), QPoint(6, 6));
         QCOMPARE(label->width(), 300);
         QVERIFY(label->height() >= 91);
@@ -166,7 +155,7 @@ private slots:
         QCOMPARE(label->text(), QString("W tym turnieju jest sektor nietypowy. Dane Tarna nie pozwalają na łatwe "
                                         "utworzenie danych dla pierniczków. Potrzebna jest Twoja pomoc. Wybierz z "
                                         "jakim sektorem nietypowym mamy do czynienia:"));
-        QVERIFY(label->geometry().bottom() < child<QRadioButton>(d, "RadioButton1")->y());
+        QCOMPARE(layoutFaults(d), QStringList());
         saveScreenshot(&d, "sector-chooser");
     }
 
@@ -187,9 +176,9 @@ private slots:
             DialogSeam<TForm2>::setNextAnswer([&](TForm2 &d) {
                 d.show();
                 for (int i = 0; i < 4; ++i)
-                    if (child<QRadioButton>(d, names[i])->isEnabled() != offered[size_t(i)])
+                    if (namedChild<QRadioButton>(d, names[i])->isEnabled() != offered[size_t(i)])
                         return -1;
-                auto *option = child<QRadioButton>(d, names[k]);
+                auto *option = namedChild<QRadioButton>(d, names[k]);
                 QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(6, option->height() / 2));
                 if (d.isVisible())
                     d.close();
@@ -262,7 +251,7 @@ private slots:
         QCOMPARE(column(d, 0).first(), QString("  501"));
         QCOMPARE(column(d, 1).first(), QString("  601"));
         QCOMPARE(label1(d), QString("Kpl.1"));
-        QCOMPARE(child<QLabel>(d, "Label2")->text(), QString("101-103"));
+        QCOMPARE(namedChild<QLabel>(d, "Label2")->text(), QString("101-103"));
         // The cursor starts in the table cell of the first row, its editor open.
         QCOMPARE(g->currentIndex(), g->model()->index(0, 2));
         QVERIFY(cellEditor(d));
@@ -280,6 +269,7 @@ private slots:
         const QPoint headerPoint = g->horizontalHeader()->mapTo(g, QPoint(g->columnViewportPosition(3) + 30, 4));
         QCOMPARE(QColor(picture.pixel(headerPoint)), green);
 
+        QCOMPARE(layoutFaults(d), QStringList());
         // The grid hangs from the window's bottom edge.
         d.resize(310, windowHeight + 60);
         QCOMPARE(g->height(), gridSize.height() + 60);
@@ -321,13 +311,13 @@ private slots:
             QVERIFY(b->text().isEmpty()); // a picture only
             QVERIFY(!b->icon().isNull());
         }
-        auto *help = child<QCheckBox>(d, "pomocCB");
+        auto *help = namedChild<QCheckBox>(d, "pomocCB");
         QCOMPARE(help->pos(), QPoint(212, 128));
         QCOMPARE(help->text(), QString("Pomagaj"));
         QVERIFY(!help->isChecked());
         QVERIFY(help->width() >= help->sizeHint().width());
-        QCOMPARE(child<QLabel>(d, "Label1")->font(), formFont("MS Sans Serif", 14, true));
-        QCOMPARE(child<QLabel>(d, "Label2")->font(), formFont("MS Sans Serif", 12, true));
+        QCOMPARE(namedChild<QLabel>(d, "Label1")->font(), formFont("MS Sans Serif", 14, true));
+        QCOMPARE(namedChild<QLabel>(d, "Label2")->font(), formFont("MS Sans Serif", 12, true));
     }
 
     void checkGridTabOrder()
@@ -338,15 +328,7 @@ private slots:
         TfrmNietyp d(session);
         const QStringList expected = {"StringGrid1", "BitBtn1", "BitBtn2", "BitBtn3",
                                       "BitBtn4",     "pomocCB", "BitBtn5", "BitBtn6"};
-        QStringList got;
-        QWidget *first = grid(d);
-        QWidget *w = first;
-        do {
-            if (w->parentWidget() == &d && (w->focusPolicy() & Qt::TabFocus))
-                got << w->objectName();
-            w = w->nextInFocusChain();
-        } while (w != first);
-        QCOMPARE(got, expected);
+        QCOMPARE(tabChain(grid(d)), expected);
         // Tab out of the cell editor goes on in that order, past a disabled button.
         d.show();
         QTest::keyClick(cellEditor(d), Qt::Key_Tab);
@@ -377,7 +359,7 @@ private slots:
         TfrmNietyp d(session);
         d.show();
         if (help)
-            QTest::mouseClick(child<QCheckBox>(d, "pomocCB"), Qt::LeftButton, {}, QPoint(6, 8));
+            QTest::mouseClick(namedChild<QCheckBox>(d, "pomocCB"), Qt::LeftButton, {}, QPoint(6, 8));
         QCOMPARE(session.grid().helpChecked, help);
         if (col == 3)
             clickCell(d, 0, 3);
