@@ -1,11 +1,9 @@
 #pragma once
 
-#include "BrixError.h"
 #include "MessageTexts.h"
 
 #include <QString>
 #include <array>
-#include <exception>
 
 class SectorCheckSession;
 struct EventSettingsForm;
@@ -22,7 +20,6 @@ public:
     // The program's message dialog; returns a DialogResult (2 for the close box).
     virtual int askMessage(const QString &text, MessageKind kind, unsigned buttons) = 0;
     void showInfo(const QString &text) { askMessage(text, MessageKind::Information, MessageButton::Ok); }
-    void showError(const QString &text) { askMessage(text, MessageKind::Error, MessageButton::Ok); }
 
     // The non-typical sector chooser. enabled[k] tells whether option 501 + k
     // is offered. Returns 501..504, or 2 when the chooser was closed.
@@ -44,23 +41,3 @@ public:
     // 7 (Nie) or 2 (Zaniechaj or the close box).
     virtual int showEventSettings(EventSettingsForm &form) = 0;
 };
-
-// A window's event handler at its edge: an error ends the handler, its text is
-// shown in an error box, and the window goes on from the state reached.
-// Nothing is thrown through the event loop. Returns whether the handler ran
-// to its end.
-template <class Handler>
-bool RunHandler(Prompts &prompts, Handler &&handler)
-{
-    QString error;
-    try {
-        handler();
-        return true;
-    } catch (const BrixError &e) {
-        error = e.text();
-    } catch (const std::exception &e) {
-        error = QString::fromLocal8Bit(e.what());
-    }
-    prompts.showError(error);
-    return false;
-}

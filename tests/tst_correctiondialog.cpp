@@ -3,10 +3,10 @@
 #include "Corrections.h"
 #include "DialogSeam.h"
 #include "FormFont.h"
+#include "MessageDialog.h"
 
 #include "FormChildren.h"
 #include "FormTest.h"
-#include "ScriptedPrompts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -61,8 +61,7 @@ private slots:
     void layout()
     {
         CorrectionForm form = filledForm();
-        ScriptedPrompts prompts;
-        TForm4 d(form, prompts);
+        TForm4 d(form);
         QCOMPARE(d.windowTitle(), QString("Popraw w pierniczku"));
         QCOMPARE(d.size(), QSize(199, 210));
         QCOMPARE(d.minimumSize(), d.maximumSize());
@@ -107,9 +106,8 @@ private slots:
     void filledFromTheResult()
     {
         CorrectionForm form = filledForm();
-        ScriptedPrompts prompts;
         {
-            TForm4 d(form, prompts);
+            TForm4 d(form);
             QCOMPARE(combo(d, "CBn")->currentText(), QString("4 S x"));
             QCOMPARE(combo(d, "CBr")->currentText(), QString("N"));
             QCOMPARE(combo(d, "CBw")->currentText(), QString("HK"));
@@ -119,7 +117,7 @@ private slots:
         CorrectionForm split;
         split.contract = QStringLiteral("35%-60%");
         split.wrongLines = true;
-        TForm4 d(split, prompts);
+        TForm4 d(split);
         QCOMPARE(combo(d, "CBn")->currentText(), QString("35%-60%"));
         for (const char *name : {"CBr", "CBw", "CBl"})
             QCOMPARE(combo(d, name)->currentIndex(), -1);
@@ -153,9 +151,9 @@ private slots:
         QFETCH(QString, shown);
         QFETCH(bool, selectionsKept);
         CorrectionForm form = filledForm();
-        ScriptedPrompts prompts;
         QString shownAfter;
         bool keptOpenWithFocus = false;
+        const int messagesBefore = DialogSeam<TMyDlgForm>::shownCount();
         DialogSeam<TForm4>::setNextAnswer([&](TForm4 &d) {
             d.show();
             click(d, "CheckBox1");
@@ -168,10 +166,10 @@ private slots:
             }
             return d.result();
         });
-        QCOMPARE(ShowCorrectionDialog(form, prompts, nullptr), accepted);
+        QCOMPARE(ShowCorrectionDialog(form, nullptr), accepted);
         QCOMPARE(shownAfter, shown);
         QCOMPARE(keptOpenWithFocus, !accepted);
-        QVERIFY(prompts.asked.isEmpty());
+        QCOMPARE(DialogSeam<TMyDlgForm>::shownCount(), messagesBefore); // no message, only the focus
         QCOMPARE(form.contract, shown);
         QCOMPARE(form.declarerText(), QString(selectionsKept ? "N" : ""));
         QCOMPARE(form.leadText(), QString(selectionsKept ? "HK" : ""));
@@ -197,7 +195,6 @@ private slots:
         QFETCH(QString, key);
         QFETCH(int, result);
         CorrectionForm form = filledForm();
-        ScriptedPrompts prompts;
         int seen = -1;
         DialogSeam<TForm4>::setNextAnswer([&](TForm4 &d) {
             d.show();
@@ -216,7 +213,7 @@ private slots:
                 d.close();
             return d.result();
         });
-        QCOMPARE(ShowCorrectionDialog(form, prompts, nullptr), result == 1);
+        QCOMPARE(ShowCorrectionDialog(form, nullptr), result == 1);
         QCOMPARE(seen, result);
     }
 
@@ -225,8 +222,7 @@ private slots:
     void tricksListRebuiltOnEntering()
     {
         CorrectionForm form = filledForm();
-        ScriptedPrompts prompts;
-        TForm4 d(form, prompts);
+        TForm4 d(form);
         d.show();
         d.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&d));

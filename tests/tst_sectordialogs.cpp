@@ -2,6 +2,7 @@
 #include "BrixError.h"
 #include "DialogSeam.h"
 #include "FormFont.h"
+#include "FormFrame.h"
 #include "NonTypical.h"
 #include "SectorCheck.h"
 #include "SectorCheckDialog.h"
@@ -214,6 +215,9 @@ private slots:
         QTest::addColumn<QSize>("gridSize");
         QTest::addColumn<int>("windowHeight");
         QTest::addColumn<bool>("scrolls");
+        // With two tables the window is higher than the grid plus 100, so
+        // that "Pomagaj" beside the grid shows.
+        QTest::newRow("2 tables") << 2 << true << QSize(167, 60) << 178 << false;
         QTest::newRow("4 tables, pairs") << 4 << true << QSize(167, 98) << 198 << false;
         QTest::newRow("22 tables, individual") << 22 << false << QSize(167, 440) << 540 << false;
         QTest::newRow("30 tables") << 30 << true << QSize(183, 440) << 540 << true;
@@ -231,7 +235,7 @@ private slots:
         TfrmNietyp d(session);
         d.show();
         QCOMPARE(d.windowTitle(), QString("Sektor nietypowy - sprawdzenie"));
-        QCOMPARE(d.size(), QSize(310, windowHeight));
+        QCOMPARE(outerSize(&d), QSize(310, windowHeight)); // frame and caption included
         QCOMPARE(d.font(), dialogFont());
         QTableWidget *g = grid(d);
         QCOMPARE(g->geometry(), QRect(QPoint(16, 54), gridSize));
@@ -271,9 +275,11 @@ private slots:
 
         QCOMPARE(layoutFaults(d), QStringList());
         // The grid hangs from the window's bottom edge.
-        d.resize(310, windowHeight + 60);
+        d.resize(d.width(), d.height() + 60);
         QCOMPARE(g->height(), gridSize.height() + 60);
-        d.resize(310, windowHeight);
+        // 21 pixels under the grid (with two tables the window is taller).
+        QCOMPARE(d.height() - 1 - g->geometry().bottom(), X > 2 ? 21 : 39);
+        d.resize(d.width(), d.height() - 60);
         if (X == 4)
             saveScreenshot(&d, "sector-check");
         if (X == 30)

@@ -94,9 +94,6 @@ public:
 
     SectorCheckGrid &grid() { return m_grid; }
     const SectorCheckGrid &grid() const { return m_grid; }
-    // Where the commands ask the director (pattern files, notices); the
-    // window also reports its own errors there.
-    Prompts &prompts() { return m_prompts; }
 
     // The previous and the next board set; on the first (last) set the same
     // set is shown again.

@@ -3,7 +3,9 @@
 #include "DialogSeam.h"
 #include "EventSettings.h"
 #include "FormFont.h"
-#include "Prompts.h"
+#include "FormPictures.h"
+#include "GlyphAboveButton.h"
+#include "Guarded.h"
 
 #include <QCheckBox>
 #include <QKeyEvent>
@@ -11,45 +13,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
-#include <QStyleOptionButton>
-#include <QStylePainter>
 
 namespace {
-
-// A button of 75 x 45 with its picture above its caption.
-class GlyphAboveButton : public QPushButton
-{
-public:
-    GlyphAboveButton(const QIcon &icon, const QString &text, QWidget *parent)
-        : QPushButton(icon, text, parent)
-    {
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QStylePainter p(this);
-        QStyleOptionButton option;
-        initStyleOption(&option);
-        // The frame, the default ring and the focus as the style draws them;
-        // the picture and the caption stacked by hand.
-        option.text.clear();
-        option.icon = QIcon();
-        p.drawControl(QStyle::CE_PushButton, option);
-
-        const QRect inside = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
-        const QSize picture = iconSize();
-        const int gap = 2;
-        const int textHeight = fontMetrics().height();
-        const int top = inside.top() + (inside.height() - picture.height() - gap - textHeight) / 2;
-        const QPixmap pixmap =
-            icon().pixmap(picture, devicePixelRatio(), isEnabled() ? QIcon::Normal : QIcon::Disabled);
-        p.drawPixmap(inside.left() + (inside.width() - picture.width()) / 2, top, pixmap);
-        const QRect caption(inside.left(), top + picture.height() + gap, inside.width(), textHeight);
-        p.drawItemText(caption, Qt::AlignHCenter | Qt::AlignTop | Qt::TextShowMnemonic, palette(), isEnabled(),
-                       text(), QPalette::ButtonText);
-    }
-};
 
 QCheckBox *checkBox(QWidget *parent, const char *name, const QString &text, const QString &hint = {})
 {
@@ -123,13 +88,13 @@ void TForm3::build()
     Label5->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     Label5->setWordWrap(true);
 
-    BitBtn1 = new GlyphAboveButton(style()->standardIcon(QStyle::SP_DialogYesButton), QStringLiteral("Tak"), this);
+    BitBtn1 = new GlyphAboveButton(glyphYes(), QStringLiteral("Tak"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn2 = new GlyphAboveButton(style()->standardIcon(QStyle::SP_DialogNoButton), QStringLiteral("Nie"), this);
+    BitBtn2 = new GlyphAboveButton(glyphNo(), QStringLiteral("Nie"), this);
     BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
     Label6 = label(this, "Label6", QStringLiteral("Uruchomić BMPro?"));
     Label6->setFont(formFont(QStringLiteral("MS Sans Serif"), 10));
-    BitBtn3 = new GlyphAboveButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("Zaniechaj"),
+    BitBtn3 = new GlyphAboveButton(style()->standardIcon(QStyle::SP_BrowserStop), QStringLiteral("Zaniechaj"),
                                    this);
     BitBtn3->setObjectName(QStringLiteral("BitBtn3"));
     CheckBox14 = checkBox(this, "CheckBox14", QStringLiteral("Wprowadzanie identyfikatorów zawodników"));
@@ -258,26 +223,26 @@ void TForm3::showForm()
 
 void TForm3::CheckBox0Click()
 {
-    RunHandler(m_prompts, [this] { ::CheckBox0Click(m_form); });
+    RunGuarded([this] { ::CheckBox0Click(m_form); });
     showForm();
 }
 
 void TForm3::CheckBox7Click()
 {
-    RunHandler(m_prompts, [this] { ::CheckBox7Click(m_form); });
+    RunGuarded([this] { ::CheckBox7Click(m_form); });
     showForm();
 }
 
 void TForm3::CheckBox14Click()
 {
-    RunHandler(m_prompts, [this] { ::CheckBox14Click(m_form, m_prompts); });
+    RunGuarded([this] { ::CheckBox14Click(m_form, m_prompts); });
     showForm();
 }
 
 void TForm3::BitBtn1Click(int buttonResult)
 {
     int result = 0;
-    RunHandler(m_prompts, [&] { result = ::BitBtn1Click(m_form, buttonResult); });
+    RunGuarded([&] { result = ::BitBtn1Click(m_form, buttonResult); });
     showForm();
     if (result != 0)
         done(result);

@@ -3,7 +3,8 @@
 #include "Corrections.h"
 #include "DialogSeam.h"
 #include "FormFont.h"
-#include "Prompts.h"
+#include "Guarded.h"
+#include "MessageTexts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -49,10 +50,9 @@ void showItems(QComboBox *box, const QStringList &items, int index)
 
 } // namespace
 
-TForm4::TForm4(CorrectionForm &form, Prompts &prompts, QWidget *parent)
+TForm4::TForm4(CorrectionForm &form, QWidget *parent)
     : QDialog(parent)
     , m_form(form)
-    , m_prompts(prompts)
 {
     setObjectName(QStringLiteral("Form4"));
     setWindowTitle(QStringLiteral("Popraw w pierniczku"));
@@ -136,7 +136,7 @@ void TForm4::showForm()
 void TForm4::BitBtn1Click()
 {
     bool accepted = false;
-    RunHandler(m_prompts, [&] {
+    RunGuarded([&] {
         readControls();
         accepted = AcceptCorrection(m_form);
     });
@@ -152,7 +152,7 @@ void TForm4::BitBtn1Click()
 
 void TForm4::CBlEnter()
 {
-    RunHandler(m_prompts, [&] {
+    RunGuarded([&] {
         readControls();
         RebuildTricksList(m_form);
     });
@@ -168,8 +168,8 @@ bool TForm4::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-bool ShowCorrectionDialog(CorrectionForm &form, Prompts &prompts, QWidget *parent)
+bool ShowCorrectionDialog(CorrectionForm &form, QWidget *parent)
 {
-    TForm4 dialog(form, prompts, parent);
+    TForm4 dialog(form, parent);
     return execModal(dialog) == DialogResult::Ok;
 }

@@ -2,7 +2,6 @@
 
 #include <QDialog>
 
-class Prompts;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -23,8 +22,8 @@ class TForm4 : public QDialog
     Q_OBJECT
 
 public:
-    // `form` and `prompts` must outlive the dialog; the dialog edits `form`.
-    TForm4(CorrectionForm &form, Prompts &prompts, QWidget *parent = nullptr);
+    // `form` must outlive the dialog; the dialog edits it.
+    explicit TForm4(CorrectionForm &form, QWidget *parent = nullptr);
 
     void reject() override; // Cancel, Esc and the close box: 2
 
@@ -40,7 +39,6 @@ private:
     void showForm();
 
     CorrectionForm &m_form;
-    Prompts &m_prompts;
 
     QLabel *LabelR = nullptr;
     QLabel *LabelS = nullptr;
@@ -61,5 +59,5 @@ private:
 // What the main window calls to let the director correct a result: shows
 // TForm4 modally over `parent` (through execModal, so a test answers it with
 // DialogSeam<TForm4>) and returns whether it was accepted; `form` then holds
-// the correction for ApplyCorrection. `prompts` shows a handler's error.
-bool ShowCorrectionDialog(CorrectionForm &form, Prompts &prompts, QWidget *parent);
+// the correction for ApplyCorrection.
+bool ShowCorrectionDialog(CorrectionForm &form, QWidget *parent);

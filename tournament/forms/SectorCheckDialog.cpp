@@ -2,7 +2,9 @@
 
 #include "DialogSeam.h"
 #include "FormFont.h"
-#include "Prompts.h"
+#include "FormFrame.h"
+#include "Guarded.h"
+#include "MessageTexts.h"
 #include "SectorCheck.h"
 
 #include <QCheckBox>
@@ -160,7 +162,7 @@ TfrmNietyp::TfrmNietyp(SectorCheckSession &session, QWidget *parent)
     BitBtn1 = pictureButton(this, "BitBtn1", QStyle::SP_ArrowLeft, QRect(20, 6, 41, 41), 24);
     BitBtn2 = pictureButton(this, "BitBtn2", QStyle::SP_ArrowRight, QRect(142, 6, 41, 41), 24);
     BitBtn3 = pictureButton(this, "BitBtn3", QStyle::SP_DialogApplyButton, QRect(212, 62, 75, 25), 16);
-    BitBtn4 = pictureButton(this, "BitBtn4", QStyle::SP_DialogCancelButton, QRect(212, 92, 75, 25), 16);
+    BitBtn4 = pictureButton(this, "BitBtn4", QStyle::SP_BrowserStop, QRect(212, 92, 75, 25), 16);
 
     StringGrid1 = new SectorGrid(this);
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
@@ -242,12 +244,17 @@ TfrmNietyp::TfrmNietyp(SectorCheckSession &session, QWidget *parent)
     connect(BitBtn6, &QPushButton::clicked, this, &TfrmNietyp::BitBtn6Click);
     connect(pomocCB, &QCheckBox::toggled, this, [this](bool on) { m_session.grid().helpChecked = on; });
 
-    // The grid's size for its number of rows; the window is the grid plus
-    // 100 pixels high and keeps the grid's distance to its bottom edge.
+    // The grid's size for its number of rows; the window, frame included, is
+    // 310 wide and the grid plus 100 pixels high, and keeps the grid's
+    // distance to its bottom edge when the director resizes it.
     StringGrid1->setGeometry(GridLeft, GridTop, grid.gridWidth, grid.gridHeight);
-    m_gridBottomGap = grid.formHeight - GridTop - grid.gridHeight;
-    setMinimumSize(310, GridTop + 2 * rowPitch + 3 + m_gridBottomGap);
-    resize(310, grid.formHeight);
+    QSize client = clientSizeForOuter(QSize(310, grid.formHeight));
+    // A sector of one or two tables would leave "Pomagaj" under the bottom
+    // edge: the window is then as high as the controls beside the grid need.
+    client.setHeight(std::max(client.height(), pomocCB->geometry().bottom() + 1 + 8));
+    m_gridBottomGap = client.height() - GridTop - grid.gridHeight;
+    setMinimumSize(client.width(), GridTop + 2 * rowPitch + 3 + m_gridBottomGap);
+    resize(client);
 
     showBoardSet();
 }
@@ -294,7 +301,7 @@ void TfrmNietyp::showBoardSet()
 
 void TfrmNietyp::StringGrid1SetEditText(int column, int row, const QString &text)
 {
-    RunHandler(m_session.prompts(), [&] { ::StringGrid1SetEditText(m_session.grid(), column, row, text); });
+    RunGuarded([&] { ::StringGrid1SetEditText(m_session.grid(), column, row, text); });
     showCells();
 }
 
