@@ -89,23 +89,16 @@ PassOutcome tick(ResultTransfer &transfer, BwsDatabase &db)
     return outcome;
 }
 
-// An event of 4 sections x 26 tables x 25 rounds x 4 boards with `marked`
-// results taken over and `fresh` more entered after them. The processed-mark
-// index is made first, as the first pass of a run does.
-BenchEvent *midEvent(int marked, int fresh)
+// An event of 4 sections x 26 tables x 25 rounds x 4 boards (104 tables,
+// 104 boards) with `marked` results taken over and `fresh` more after them.
+std::unique_ptr<BenchEvent> midEvent(int marked, int fresh)
 {
-    auto *ev = new BenchEvent(4, 26, 25, 4);
-    auto db = BwsDatabase::open(ev->bwsPath());
-    TournamentState st = ev->loadState(*db, ev->base());
-    ResultTransfer(st).PollResults(*db);
-    ev->addAllResults(*db, marked + fresh);
-    db->exec(QStringLiteral("UPDATE [ReceivedData] SET [Processed]=1 WHERE [ID]<=?"), {marked});
-    return ev;
+    return BenchEvent::withResults(4, 26, 25, 4, marked, fresh);
 }
 
 void ninetyNewResults()
 {
-    const std::unique_ptr<BenchEvent> ev(midEvent(5000, 90));
+    const std::unique_ptr<BenchEvent> ev = midEvent(5000, 90);
     std::vector<double> times;
     int transferred = 0;
     int paints = 0;
@@ -132,16 +125,10 @@ void ninetyNewResults()
 
 void nothingNew()
 {
-    BenchEvent ev(4, 25, 25, 40); // room for 100,000 results
-    {
-        auto db = BwsDatabase::open(ev.bwsPath());
-        TournamentState st = ev.loadState(*db, ev.base());
-        ResultTransfer(st).PollResults(*db); // the index, as the run's first pass makes it
-        ev.addAllResults(*db, 100'000);
-        db->exec(QStringLiteral("UPDATE [ReceivedData] SET [Processed]=1"));
-    }
-    auto db = OpenBwsForPolling(ev.bwsPath());
-    TournamentState st = ev.loadState(*db, ev.base());
+    // Room for 100,000 results, all taken over.
+    const std::unique_ptr<BenchEvent> ev = BenchEvent::withResults(4, 25, 25, 40, 100'000, 0);
+    auto db = OpenBwsForPolling(ev->bwsPath());
+    TournamentState st = ev->loadState(*db, ev->base());
     WindowGrid window;
     window.show(st, db.get());
     ResultTransfer transfer(st, &window.grid);
@@ -223,7 +210,7 @@ void paintTheGrid()
 
 void ticksUnderALock()
 {
-    const std::unique_ptr<BenchEvent> ev(midEvent(5000, 90));
+    const std::unique_ptr<BenchEvent> ev = midEvent(5000, 90);
     out << "(g) ticks while the terminals' server holds the .bws (90 new results waiting; goal: the window never "
            "stops answering for more than 250 ms):\n";
     const QList<std::pair<HeldDatabase::Hold, const char *>> holds = {

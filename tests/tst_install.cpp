@@ -63,6 +63,7 @@ private slots:
         QTest::addColumn<QString>("file");
         QTest::newRow("brixcli") << "bin/brixcli";
         QTest::newRow("bmsim") << "bin/bmsim";
+        QTest::newRow("brix") << "bin/brix";
         QTest::newRow("brixset") << "bin/brixset";
         QTest::newRow("pairs example") << "share/brix/examples/pairs/LIGA.INF";
         QTest::newRow("individual example") << "share/brix/examples/individual/INDY.IND";

@@ -2,6 +2,7 @@
 
 #include "BrixError.h"
 #include "EventState.h"
+#include "TransferPass.h"
 
 #include <QDir>
 #include <QFile>
@@ -34,6 +35,18 @@ int BenchEvent::addAllResults(BwsDatabase &db, int limit)
             }
     db.commit();
     return n;
+}
+
+std::unique_ptr<BenchEvent> BenchEvent::withResults(int sections, int tables, int rounds, int boardsPerRound,
+                                                    int marked, int fresh)
+{
+    auto ev = std::make_unique<BenchEvent>(sections, tables, rounds, boardsPerRound);
+    const std::unique_ptr<BwsDatabase> db = BwsDatabase::open(ev->bwsPath());
+    TournamentState st = ev->loadState(*db, ev->base());
+    ResultTransfer(st).PollResults(*db);
+    ev->addAllResults(*db, marked + fresh);
+    db->exec(QStringLiteral("UPDATE [ReceivedData] SET [Processed]=1 WHERE [ID]<=?"), {marked});
+    return ev;
 }
 
 QString BenchEvent::copyAs(const QString &name) const

@@ -21,6 +21,12 @@ public:
     QString bwsPath() const { return m_event.bwsPath(); }
     int resultsPerBoard() const { return m_sections * m_rounds; }
 
+    // An event with `marked` results taken over and `fresh` more entered
+    // after them. The processed-mark index is made first, as the first pass
+    // of a run makes it.
+    static std::unique_ptr<BenchEvent> withResults(int sections, int tables, int rounds, int boardsPerRound,
+                                                   int marked, int fresh);
+
     // Appends one terminal row for every board every table plays; returns the count.
     int addAllResults(BwsDatabase &db, int limit);
     // Fresh copies of the event's files under another base name, so every

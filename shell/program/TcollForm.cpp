@@ -1,0 +1,621 @@
+#include "TcollForm.h"
+
+#include "AboutBox.h"
+#include "BrixError.h"
+#include "BuildBws.h"
+#include "BwsDatabase.h"
+#include "Corrections.h"
+#include "DialogPrompts.h"
+#include "FileDialog.h"
+#include "FormFont.h"
+#include "FormFrame.h"
+#include "FormPictures.h"
+#include "Guarded.h"
+#include "MainWindowPictures.h"
+#include "MessageDialog.h"
+#include "MessageTexts.h"
+#include "OpenBws.h"
+#include "PlayerIdentifiers.h"
+#include "StatusGrid.h"
+#include "StatusGridView.h"
+#include "StoredPaths.h"
+#include "TarnPath.h"
+#include "TransferPass.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTimer>
+#include <QToolButton>
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+// Where the controls stand (client coordinates, pixels). The window's and the
+// grid's sizes come from LayoutGrid; the rest is placed around the grid.
+constexpr int GridLeft = 8;
+constexpr int GridTop = 37;
+constexpr int ToolBarHeight = 29;
+constexpr int StatusHeight = 17;
+constexpr int ColumnGap = 8; // between the grid and the polling controls
+constexpr QSize StartOuterSize{500, 256};
+
+const QColor LightYellow(0xFF, 0xFF, 0xE1);
+const QColor SkyBlue(0xA6, 0xCA, 0xF0);
+const QColor Navy(0x00, 0x00, 0x80);
+
+// The tool bar's strip: flat buttons on the window's colour, an etched line
+// along its top.
+class ToolStrip : public QWidget
+{
+public:
+    explicit ToolStrip(QWidget *parent) : QWidget(parent) {}
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setPen(palette().color(QPalette::Mid));
+        p.drawLine(0, 0, width(), 0);
+        p.setPen(palette().color(QPalette::Light));
+        p.drawLine(0, 1, width(), 1);
+    }
+};
+
+// A separator of the tool bar: empty space of its width, with an etched
+// divider in its middle when it is a narrow one.
+class ToolSeparator : public QWidget
+{
+public:
+    ToolSeparator(int width, QWidget *parent) : QWidget(parent) { setFixedWidth(width); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        if (width() > 8)
+            return;
+        QPainter p(this);
+        const int x = width() / 2 - 1;
+        p.setPen(palette().color(QPalette::Mid));
+        p.drawLine(x, 2, x, height() - 3);
+        p.setPen(palette().color(QPalette::Light));
+        p.drawLine(x + 1, 2, x + 1, height() - 3);
+    }
+};
+
+// The hourglass for the length of a command; the dialogs it opens show the
+// normal pointer while they wait (DialogPrompts).
+class WaitCursor
+{
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor &) = delete;
+    WaitCursor &operator=(const WaitCursor &) = delete;
+};
+
+} // namespace
+
+TcollForm::TcollForm(const QStringList &arguments, const QString &programDir, QWidget *parent)
+    : QWidget(parent, Qt::Window), m_grid(std::make_unique<StatusGrid>())
+{
+    setObjectName(QStringLiteral("collForm"));
+    setWindowTitle(QStringLiteral("Z pierniczków do Tarna"));
+    setWindowIcon(QIcon(applicationPicture(32)));
+    setFont(dialogFont());
+    resize(clientSizeForOuter(StartOuterSize));
+    m_prompts = std::make_unique<DialogPrompts>(this, QString());
+    buildControls();
+    RunGuarded([&] { FormCreate(arguments, programDir); });
+}
+
+TcollForm::~TcollForm()
+{
+    Timer1->stop();
+    // The view lets go of the grid before the grid goes.
+    StringGrid1->setGrid(nullptr);
+}
+
+void TcollForm::buildControls()
+{
+    auto *strip = new ToolStrip(this);
+    ToolBar1 = strip;
+    strip->setObjectName(QStringLiteral("ToolBar1"));
+    strip->setGeometry(0, 0, width(), ToolBarHeight);
+
+    int x = 0;
+    auto separator = [&](const char *name, int w) {
+        auto *s = new ToolSeparator(w, strip);
+        s->setObjectName(QString::fromLatin1(name));
+        s->setGeometry(x, 2, w, 22);
+        x += w;
+    };
+    auto button = [&](const char *name, const QIcon &image, const QString &hint) {
+        auto *b = new QToolButton(strip);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setIcon(image);
+        b->setIconSize(QSize(16, 16));
+        b->setAutoRaise(true);
+        b->setFocusPolicy(Qt::NoFocus); // tool bar commands take no focus
+        b->setToolTip(hint);
+        b->setGeometry(x, 2, 23, 22);
+        x += 23;
+        return b;
+    };
+    separator("ToolButton1", 8);
+    ToolButton2 = button("ToolButton2", toolImageOpenTournament(), QStringLiteral("Otwórz turniej Tarna"));
+    separator("ToolButton3", 8);
+    ToolButton4 = button("ToolButton4", toolImageOpenDatabase(), QStringLiteral("Otwórz bazę pierniczkową"));
+    separator("ToolButton5", 8);
+    ToolButton8 = button("ToolButton8", toolImageAbout(), QStringLiteral("o programie..."));
+    separator("ToolButton7", 316);
+    ToolButton6 = button("ToolButton6", toolImageExit(), QStringLiteral("Wyjście"));
+
+    connect(ToolButton2, &QToolButton::clicked, this, guarded([this] { Otwrz1Click(); }));
+    connect(ToolButton4, &QToolButton::clicked, this, guarded([this] { Otwrz2Click(); }));
+    connect(ToolButton8, &QToolButton::clicked, this, guarded([this] { ToolButton8Click(); }));
+    connect(ToolButton6, &QToolButton::clicked, this, guarded([this] { Koniec1Click(); }));
+
+    StringGrid1 = new StatusGridView(this);
+    StringGrid1->setGrid(m_grid.get());
+    StringGrid1->setCellClickValidFlag(&m_state.cellClickValid);
+    StringGrid1->hide();
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    Poprawzapis1 = PopupMenu1->addAction(QStringLiteral("Popraw zapis"));
+    Poprawzapis1->setObjectName(QStringLiteral("Poprawzapis1"));
+    QFont bold = PopupMenu1->font();
+    bold.setBold(true);
+    Poprawzapis1->setFont(bold);
+    PopupMenu1->setDefaultAction(Poprawzapis1);
+    Zgazaznaczenie1 = PopupMenu1->addAction(QStringLiteral("Zgaś zaznaczenie"));
+    Zgazaznaczenie1->setObjectName(QStringLiteral("Zgazaznaczenie1"));
+    Zgawszystkiezaznaczenia1 = PopupMenu1->addAction(QStringLiteral("Zgaś wszystkie zaznaczenia"));
+    Zgawszystkiezaznaczenia1->setObjectName(QStringLiteral("Zgawszystkiezaznaczenia1"));
+
+    connect(PopupMenu1, &QMenu::aboutToShow, this, guarded([this] { PopupMenu1Popup(); }));
+    connect(Poprawzapis1, &QAction::triggered, this, guarded([this] { StringGrid1DblClick(); }));
+    connect(Zgazaznaczenie1, &QAction::triggered, this, guarded([this] { Zgazaznaczenie1Click(); }));
+    connect(Zgawszystkiezaznaczenia1, &QAction::triggered, this,
+            guarded([this] { Zgawszystkiezaznaczenia1Click(); }));
+    connect(StringGrid1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { PopupMenu1->popup(StringGrid1->viewport()->mapToGlobal(pos)); });
+    connect(StringGrid1, &StatusGridView::cellDoubleClicked, this, guarded([this] { StringGrid1DblClick(); }));
+
+    Label2 = new QLabel(QStringLiteral("Co ile sekund:"), this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setWordWrap(true);
+    Label2->hide();
+
+    Edit1 = new QLineEdit(this);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    QPalette yellow = Edit1->palette();
+    yellow.setColor(QPalette::Base, LightYellow);
+    Edit1->setPalette(yellow);
+    Edit1->hide();
+
+    auto glyphButton = [this](const char *name, const QIcon &glyph, const QString &hint) {
+        auto *b = new QPushButton(glyph, QString(), this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setIconSize(QSize(16, 16));
+        b->setToolTip(hint);
+        b->hide();
+        return b;
+    };
+    Button1 = glyphButton("Button1", glyphStart(), QStringLiteral("Start"));
+    Button2 = glyphButton("Button2", glyphStop(), QStringLiteral("Stop"));
+    connect(Button1, &QPushButton::clicked, this, guarded([this] { Button1Click(); }));
+    connect(Button2, &QPushButton::clicked, this, guarded([this] { BitBtn1Click(); }));
+
+    Label3 = new QLabel(this);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    Label3->setAlignment(Qt::AlignCenter);
+    Label3->setAutoFillBackground(true);
+    QPalette status = Label3->palette();
+    status.setColor(QPalette::Window, SkyBlue);
+    status.setColor(QPalette::WindowText, Navy);
+    Label3->setPalette(status);
+    QFont statusFont = dialogFont();
+    statusFont.setBold(true);
+    Label3->setFont(statusFont);
+    Label3->hide();
+
+    btnIDS = new QPushButton(glyphIdentifiers(), QStringLiteral("Czytaj identyfikatory"), this);
+    btnIDS->setObjectName(QStringLiteral("btnIDS"));
+    btnIDS->hide();
+    connect(btnIDS, &QPushButton::clicked, this, guarded([this] { btnIDSClick(); }));
+
+    CheckBoxCezar = new QCheckBox(QStringLiteral("cezarowe"), this);
+    CheckBoxCezar->setObjectName(QStringLiteral("CheckBoxCezar"));
+    CheckBoxCezar->setChecked(true);
+    CheckBoxCezar->hide();
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(10000);
+    connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+
+    placeAnchored();
+}
+
+void TcollForm::FormCreate(const QStringList &arguments, const QString &programDir)
+{
+    m_state.processedSlot = 0;
+    m_state.percentDefault = 2;
+    if (arguments.size() > 1)
+        m_state.processedSlot = processedSlotFromArgument(arguments.at(1));
+    m_state.pollingOn = false;
+    m_state.transferBusy = false;
+
+    // The sector patterns live beside the program, where every director of
+    // the club finds them. An install folder that cannot take the folder (a
+    // read-only one) must not cost the patterns: they then go to a folder of
+    // the user's own.
+    const QString besideProgram = QDir(programDir).filePath(QStringLiteral("BMT"));
+    auto usable = [](const QString &dir) {
+        return QDir().mkpath(dir) && QFileInfo(dir).isDir() && QFileInfo(dir).isWritable();
+    };
+    m_patternDirectory = QDir::toNativeSeparators(besideProgram);
+    m_patternDirectoryIsPerUser = false;
+    if (!usable(besideProgram)) {
+        const QString perUser = QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
+                                    .filePath(QStringLiteral("QVX/brix/BMT"));
+        if (usable(perUser)) {
+            m_patternDirectory = QDir::toNativeSeparators(perUser);
+            m_patternDirectoryIsPerUser = true;
+        }
+    }
+    m_prompts->setPatternDirectory(m_patternDirectory);
+
+    m_state.namesBasePath.clear();
+    m_state.bmproPath.clear();
+    m_state.cellClickValid = true;
+    ReadStartupPaths(m_state);
+}
+
+void TcollForm::FormClose()
+{
+    Timer1->stop();
+    m_state.boardNumbers.clear();
+    m_state.pairNumbers.clear();
+    for (auto &set : m_state.movement)
+        set.clear();
+    m_state.movement.clear();
+}
+
+void TcollForm::closeEvent(QCloseEvent *event)
+{
+    // A pass is never cut short here: it runs to its end on this thread
+    // before a close can be handled, and its marks follow its writes.
+    RunGuarded([this] { FormClose(); });
+    event->accept();
+}
+
+void TcollForm::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    placeAnchored();
+}
+
+void TcollForm::placeAnchored()
+{
+    ToolBar1->setGeometry(0, 0, width(), ToolBarHeight);
+    if (StringGrid1->isHidden()) {
+        Label3->setGeometry(GridLeft, GridTop, width() - 2 * GridLeft, StatusHeight);
+        return;
+    }
+    // The grid keeps its distance to the window's bottom edge; what stands
+    // under it follows the bottom edge.
+    QRect g = StringGrid1->geometry();
+    g.setHeight(std::max(StatusGridView::DefaultRowHeight * 2, height() - g.top() - m_gridBottomMargin));
+    StringGrid1->setGeometry(g);
+
+    Label3->setGeometry(g.left() + 1, g.top() + g.height(), g.width() - 2, StatusHeight);
+
+    // The polling controls stand in the strip beside the grid; the caption
+    // takes two lines where the strip is narrow.
+    const int column = g.left() + g.width() + ColumnGap;
+    const int oneLine = Label2->fontMetrics().horizontalAdvance(Label2->text()) + 2;
+    const int captionWidth = std::clamp(width() - column - 4, 40, oneLine);
+    Label2->setGeometry(column, g.top(), captionWidth, Label2->heightForWidth(captionWidth));
+    const int editTop = Label2->geometry().bottom() + 3;
+    Edit1->setGeometry(column, editTop, 41, 21);
+    Button1->setGeometry(column, editTop + 27, 41, 30);
+    Button2->setGeometry(Button1->geometry());
+
+    const int below = Label3->geometry().bottom() + 9;
+    btnIDS->setGeometry(GridLeft, below, 150, 25);
+    CheckBoxCezar->setGeometry(GridLeft + 160, below + 4, 100, 17);
+}
+
+// Tool bar -----------------------------------------------------------------
+
+void TcollForm::Otwrz1Click()
+{
+    FileDialog::Request request;
+    request.caption = QStringLiteral("Otwórz turniej Tarna");
+    request.filter = Msg::TarnTournaments + QStringLiteral("|*.inf;*.ind");
+    request.defaultSuffix = QStringLiteral("inf");
+    const QString chosen = FileDialog::getOpenFileName(this, request);
+    if (chosen.isEmpty())
+        return;
+
+    m_openingPath.clear();
+    BuildBwsOptions options;
+    options.buildGrid = [this] { BuildGrid(); };
+    BuildBwsResult result;
+    const WaitCursor wait;
+    if (!BuildBwsFromTournament(m_state, chosen, *m_prompts, options, &result))
+        return;
+    afterOpen(result.outcome);
+}
+
+void TcollForm::Otwrz2Click()
+{
+    FileDialog::Request request;
+    request.caption = QStringLiteral("Otwórz bazę pierniczkową");
+    request.filter = Msg::BwsDatabases + QStringLiteral("|*.bws");
+    request.defaultSuffix = QStringLiteral("bws");
+    const QString chosen = FileDialog::getOpenFileName(this, request);
+    if (chosen.isEmpty())
+        return;
+
+    m_openingPath = existingPathAnyCase(chosen);
+    const WaitCursor wait;
+    const OpenBwsOutcome outcome = OpenExistingBws(m_state, chosen, *m_prompts, [this] { BuildGrid(); });
+    afterOpen(outcome);
+}
+
+void TcollForm::afterOpen(const OpenBwsOutcome &outcome)
+{
+    setWindowTitle(outcome.caption);
+    btnIDS->setVisible(m_state.playerIdsOn);
+    CheckBoxCezar->setVisible(m_state.playerIdsOn);
+}
+
+void TcollForm::ToolButton8Click()
+{
+    ShowAboutBox(this);
+}
+
+void TcollForm::Koniec1Click()
+{
+    close();
+}
+
+// The grid -----------------------------------------------------------------
+
+void TcollForm::BuildGrid()
+{
+    const QString path = m_openingPath.isEmpty() ? tarnPath(m_state.tournamentBase, QStringLiteral(".bws"))
+                                                 : m_openingPath;
+    m_openingPath.clear();
+    setWindowTitle(m_state.tournamentBase + (m_state.isPairs ? Msg::PairsSuffix : Msg::IndividualSuffix));
+
+    m_grid->build(m_state);
+    Edit1->setText(QString::number(Timer1->interval() / 1000));
+
+    // The timer's own connection: it gives up at once on a lock that the
+    // terminals' server holds, so that a tick never holds the window.
+    m_pollDb = OpenBwsForPolling(path);
+    m_bwsPath = path;
+    m_transfer = std::make_unique<ResultTransfer>(m_state, m_grid.get());
+
+    StringGrid1->show();
+    LayoutGrid();
+    repaint();
+    RefreshGrid();
+
+    Label2->show();
+    Edit1->show();
+    Button1->show();
+    Label3->clear();
+    ToolButton2->setEnabled(false);
+    ToolButton4->setEnabled(false);
+}
+
+void TcollForm::LayoutGrid()
+{
+    const GridLayout layout = ::LayoutGrid(m_grid->rowCount(), m_grid->columnCount());
+    move(layout.windowLeft, layout.windowTop);
+    resize(clientSizeForOuter({layout.windowWidth, layout.windowHeight}));
+    StringGrid1->setGeometry(GridLeft, GridTop, layout.gridWidth, layout.gridHeight);
+    m_gridBottomMargin = height() - (GridTop + layout.gridHeight);
+    placeAnchored();
+    StringGrid1->setCurrentCell(1, 1);
+}
+
+void TcollForm::RefreshGrid()
+{
+    if (m_pollDb)
+        ::RefreshGrid(m_state, *m_pollDb, *m_grid);
+}
+
+std::unique_ptr<BwsDatabase> TcollForm::commandDatabase() const
+{
+    if (m_bwsPath.isEmpty())
+        throw BrixError(QStringLiteral("Nie otwarto żadnej bazy pierniczkowej"));
+    return BwsDatabase::open(m_bwsPath);
+}
+
+template <class Command>
+void TcollForm::withPollingOff(Command command)
+{
+    const bool wasOn = m_state.pollingOn;
+    SetPolling(false);
+    try {
+        command();
+    } catch (...) {
+        // A command that failed leaves watching as it found it: a director
+        // who reads the error must not also lose the transfer unawares.
+        SetPolling(wasOn);
+        throw;
+    }
+    SetPolling(wasOn);
+}
+
+void TcollForm::PopupMenu1Popup()
+{
+    bool found = false;
+    const GridCell cell = StringGrid1->currentCell();
+    if (m_pollDb && cell.column >= 1 && cell.column < m_grid->columnCount() && cell.row >= 1
+        && cell.row < m_grid->rowCount()) {
+        try {
+            found = CellCommandsEnabled(m_state, *m_pollDb, *m_grid, cell.column, cell.row);
+        } catch (const BrixBusyError &) {
+            // The terminals' server holds the file just now: offer the
+            // commands; each of them finds out for itself.
+            found = true;
+        }
+    }
+    Poprawzapis1->setEnabled(found);
+    Zgazaznaczenie1->setEnabled(found);
+    Zgawszystkiezaznaczenia1->setEnabled(true);
+}
+
+void TcollForm::StringGrid1DblClick()
+{
+    if (!GridCommandAllowed(m_state))
+        return;
+    const GridCell cell = StringGrid1->currentCell();
+    if (!CellIdentityOf(m_state, *m_grid, cell.column, cell.row).round)
+        return;
+    withPollingOff([&] {
+        const std::unique_ptr<BwsDatabase> db = commandDatabase();
+        std::optional<CorrectionSession> session = BeginCorrection(m_state, *db, *m_grid, cell.column, cell.row);
+        if (!session)
+            return;
+        if (!m_prompts->correctResult(session->form))
+            return;
+        ApplyCorrection(m_state, *db, *session, *m_grid);
+    });
+}
+
+void TcollForm::Zgazaznaczenie1Click()
+{
+    if (!GridCommandAllowed(m_state))
+        return;
+    const GridCell cell = StringGrid1->currentCell();
+    if (!CellIdentityOf(m_state, *m_grid, cell.column, cell.row).round)
+        return;
+    withPollingOff([&] {
+        const std::unique_ptr<BwsDatabase> db = commandDatabase();
+        ClearMark(m_state, *db, *m_grid, cell.column, cell.row);
+    });
+}
+
+void TcollForm::Zgawszystkiezaznaczenia1Click()
+{
+    if (!GridCommandAllowed(m_state))
+        return;
+    // Watching stays off: the director starts it again when ready, and the
+    // next pass writes every result again.
+    SetPolling(false);
+    const std::unique_ptr<BwsDatabase> db = commandDatabase();
+    ClearAllMarks(m_state, *db, *m_grid, *m_prompts);
+}
+
+// Polling ------------------------------------------------------------------
+
+void TcollForm::Button1Click()
+{
+    SetPolling(true);
+}
+
+void TcollForm::BitBtn1Click()
+{
+    SetPolling(false);
+}
+
+void TcollForm::Timer1Timer()
+{
+    RunGuarded([this] { PollResults(); });
+}
+
+void TcollForm::setStatus(const QString &text)
+{
+    Label3->setText(text);
+}
+
+void TcollForm::SetPolling(bool on)
+{
+    if (!on) {
+        Timer1->stop();
+        Label3->clear();
+        Label3->hide();
+        m_state.pollingOn = false;
+        Button2->hide();
+        Button1->show();
+        return;
+    }
+    m_state.pollingOn = true;
+    bool ok = false;
+    int seconds = Edit1->text().trimmed().toInt(&ok);
+    // Fewer than 5 seconds would keep the file busy for the terminals' server;
+    // more than fits the timer's milliseconds is no interval at all.
+    if (!ok || seconds < 5 || seconds > std::numeric_limits<int32_t>::max() / 1000) {
+        Edit1->setText(QStringLiteral("10"));
+        seconds = 10;
+    }
+    m_state.pollInterval = seconds * 1000;
+    Timer1->setInterval(m_state.pollInterval);
+    Timer1->start();
+    setStatus(Msg::Watching);
+    Label3->show();
+    Button1->hide();
+    Button2->show();
+    PollResults();
+}
+
+void TcollForm::PollResults()
+{
+    if (!m_transfer || !m_pollDb)
+        return;
+    if (m_state.transferBusy) {
+        // A pass is under way (its error box is open): this tick only says so.
+        setStatus(Msg::Problems);
+        return;
+    }
+    setStatus(Msg::Working);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    bool waitCursor = true;
+    Label3->repaint();
+
+    const PassOutcome outcome = m_transfer->PollResults(*m_pollDb, [&](const BrixError &error) {
+        // The pass still counts as under way while its error is shown, so the
+        // ticks that come meanwhile only say "są problemy..."; once the box is
+        // closed, the next tick tries again.
+        QApplication::restoreOverrideCursor();
+        waitCursor = false;
+        setStatus(Msg::Problems);
+        ShowError(error.text());
+    });
+    if (waitCursor)
+        QApplication::restoreOverrideCursor();
+    setStatus(outcome.status == PassOutcome::Status::Done ? Msg::Watching : Msg::Problems);
+}
+
+// Player identifiers -------------------------------------------------------
+
+void TcollForm::btnIDSClick()
+{
+    const WaitCursor wait;
+    if (m_state.namesBasePath.isEmpty() || CheckBoxCezar->isChecked())
+        ResolveFromPlayerDatabase(m_state, *m_prompts);
+    else
+        ResolveFromNamesBase(m_state, *m_prompts);
+    m_state.playerIdsOn = false;
+    btnIDS->hide();
+    CheckBoxCezar->hide();
+}

@@ -1,0 +1,113 @@
+#pragma once
+
+// What the tests of the main window share: driving it as a director does
+// (its controls by object name, its dialogs answered through their seams)
+// and reading what it shows. Header only: the tests that include it link
+// brix_mainwindow.
+
+#include "DialogSeam.h"
+#include "FileDialog.h"
+#include "MessageDialog.h"
+#include "StatusGrid.h"
+#include "StatusGridView.h"
+#include "TcollForm.h"
+#include "TestFiles.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+
+#include <memory>
+
+namespace mainwindow {
+
+template <class T = QWidget>
+T *child(const QWidget &w, const char *name)
+{
+    return w.findChild<T *>(QString::fromLatin1(name));
+}
+
+inline void click(const QWidget &w, const char *name)
+{
+    auto *b = child<QAbstractButton>(w, name);
+    if (!b)
+        throw std::logic_error(std::string("no button ") + name);
+    QTest::mouseClick(b, Qt::LeftButton);
+}
+
+inline QString status(const TcollForm &form) { return child<QLabel>(form, "Label3")->text(); }
+
+// The folder of an example tournament in the source tree.
+inline QString exampleDir(const QString &name)
+{
+    return QDir(testDataPath(QStringLiteral("../../examples/") + name)).absolutePath();
+}
+
+// Copies the files of an example into `dir`.
+inline void copyExample(const QString &name, const QString &dir)
+{
+    const QDir from(exampleDir(name));
+    for (const QString &file : from.entryList(QDir::Files))
+        if (!QFile::copy(from.filePath(file), QDir(dir).filePath(file)))
+            throw std::runtime_error("cannot copy " + file.toStdString());
+}
+
+// Every message dialog shown, in order, with the answer it got.
+struct Messages
+{
+    QStringList texts;
+    QList<int> kinds;
+
+    // The next message dialog is answered `answer` (its text recorded).
+    void answerNext(int answer)
+    {
+        DialogSeam<TMyDlgForm>::setNextAnswer([this, answer](TMyDlgForm &d) {
+            texts << d.messageLabel()->text();
+            kinds << (d.windowTitle() == QStringLiteral("BŁĄD!") ? 1 : 0);
+            return answer;
+        });
+    }
+};
+
+// The colour a data cell is painted in, read from what the view paints: a
+// pixel of its background, clear of the centred text.
+inline QRgb paintedCellColour(StatusGridView &view, int column, int row)
+{
+    const QImage image = view.viewport()->grab().toImage();
+    const QRect r = view.cellRect(column, row);
+    if (r.isEmpty())
+        return 0;
+    return image.pixel(r.left() + 1, r.bottom() - 1) & 0xFFFFFF;
+}
+
+// Opens the context menu of the grid at a cell as a right click does, and
+// returns the menu, shown.
+inline QMenu *rightClickCell(TcollForm &form, int column, int row)
+{
+    StatusGridView *view = form.gridView();
+    const QPoint at = view->cellRect(column, row).center();
+    QTest::mouseClick(view->viewport(), Qt::RightButton, {}, at);
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at, view->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(view->viewport(), &menuEvent);
+    return form.popupMenu();
+}
+
+// Chooses an item of the open menu with the mouse.
+inline void chooseMenuItem(QMenu *menu, const char *name)
+{
+    for (QAction *a : menu->actions())
+        if (a->objectName() == QLatin1String(name)) {
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
+            return;
+        }
+    throw std::logic_error(std::string("no menu item ") + name);
+}
+
+} // namespace mainwindow
