@@ -145,7 +145,10 @@ private slots:
         TcollForm form({QStringLiteral("brix")}, m_programDir);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        saveScreenshot(&form, QStringLiteral("mainwindow_start"));
+        // The offscreen platform's pointer starts over the first button, and
+        // moving it tells the button nothing: the picture shows no pointer.
+        child(form, "ToolButton2")->setAttribute(Qt::WA_UnderMouse, false);
+        saveScreenshot(&form, QStringLiteral("main-window-start"));
 
         QCOMPARE(form.windowTitle(), QStringLiteral("Z pierniczków do Tarna"));
         QCOMPARE(outerSizeOfClient(form.size()), QSize(500, 256));
@@ -420,7 +423,7 @@ private slots:
 
         QCOMPARE(outerSizeOfClient(form.size()), window);
         QCOMPARE(form.pos(), QPoint(1, 1));
-        saveScreenshot(&form, QStringLiteral("mainwindow_grid_") + QString::fromLatin1(QTest::currentDataTag()).remove(QLatin1Char(' ')));
+        saveScreenshot(&form, QStringLiteral("main-window-grid-") + QString::fromLatin1(QTest::currentDataTag()).remove(QLatin1Char(' ')));
         QStringList faults = layoutFaults(form);
         faults.removeAll(QStringLiteral("Button1 overlaps Button2")); // Start and Stop share their place
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));

@@ -258,7 +258,7 @@ private slots:
         form.Timer1Timer();
         faults = gridFaults(form, bws) + fileFaults(form);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
-        saveScreenshot(&form, QStringLiteral("mainwindow_event"));
+        saveScreenshot(&form, QStringLiteral("main-window-event"));
 
         // A correction through the menu and the correction dialog: the
         // result at table 1 on the first filled board of round 1.
@@ -375,7 +375,7 @@ private slots:
         form.Timer1Timer();
         QStringList faults = gridFaults(form, bws) + fileFaults(form);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
-        saveScreenshot(&form, QStringLiteral("mainwindow_individual"));
+        saveScreenshot(&form, QStringLiteral("main-window-individual"));
     }
 
     // The non-typical example: the chooser, the check grid with a pattern
