@@ -585,13 +585,17 @@ private slots:
         QStringList seen;
         QList<int> boxesWhileOpen;
         bool busyPointerDuringBox = true;
+        bool pollingWhileOpen = false;
         DialogSeam<TMyDlgForm>::setNextAnswer([&](TMyDlgForm &box) {
             seen << box.windowTitle() << box.messageLabel()->text();
             seen << status(form);
             busyPointerDuringBox = QApplication::overrideCursor() != nullptr;
-            // The timer goes on while the box is open.
+            // The timer goes on while the box is open; a grid command that
+            // came now would find the pass under way and do nothing.
             form.Timer1Timer();
             form.Timer1Timer();
+            form.Zgawszystkiezaznaczenia1Click();
+            pollingWhileOpen = form.state().pollingOn;
             boxesWhileOpen << DialogSeam<TMyDlgForm>::shownCount() - shownBefore;
             seen << status(form);
             return int(DialogResult::Ok);
@@ -606,6 +610,7 @@ private slots:
         QCOMPARE(seen.at(2), Msg::Problems);
         QCOMPARE(seen.at(3), Msg::Problems);
         QVERIFY2(!busyPointerDuringBox, "the normal pointer while the box waits");
+        QVERIFY2(pollingWhileOpen, "clearing all marks did nothing while the pass was under way");
         QCOMPARE(form.grid().cell(1, 1), QString());
         QVERIFY(!form.state().transferBusy);
         QVERIFY(!QApplication::overrideCursor());
