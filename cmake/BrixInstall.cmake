@@ -27,6 +27,11 @@ foreach(program brix brixset brixcli bmsim)
   endif()
 endforeach()
 install(TARGETS ${BRIX_PROGRAMS} RUNTIME DESTINATION ${BRIX_INSTALL_BINDIR})
+if(NOT WIN32 AND TARGET bwsbridge)
+  # Off Windows the bridge is built with the rest; brix looks for it beside
+  # itself, as on Windows.
+  install(TARGETS bwsbridge RUNTIME DESTINATION ${BRIX_INSTALL_BINDIR})
+endif()
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION ${BRIX_INSTALL_EXAMPLESDIR})
 
 if(WIN32)

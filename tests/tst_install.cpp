@@ -65,6 +65,7 @@ private slots:
         QTest::newRow("bmsim") << "bin/bmsim";
         QTest::newRow("brix") << "bin/brix";
         QTest::newRow("brixset") << "bin/brixset";
+        QTest::newRow("bwsbridge") << "bin/bwsbridge";
         QTest::newRow("pairs example") << "share/brix/examples/pairs/LIGA.INF";
         QTest::newRow("individual example") << "share/brix/examples/individual/INDY.IND";
         QTest::newRow("pattern example") << "share/brix/examples/nontypical/RESERWA.bmt";
