@@ -327,7 +327,7 @@ void TcollForm::placeAnchored()
     // takes two lines where the strip is narrow.
     const int column = g.left() + g.width() + ColumnGap;
     const int oneLine = Label2->fontMetrics().horizontalAdvance(Label2->text()) + 2;
-    const int captionWidth = std::clamp(width() - column - 4, 40, oneLine);
+    const int captionWidth = std::min(oneLine, std::max(40, width() - column - 4));
     Label2->setGeometry(column, g.top(), captionWidth, Label2->heightForWidth(captionWidth));
     const int editTop = Label2->geometry().bottom() + 3;
     Edit1->setGeometry(column, editTop, 41, 21);
