@@ -627,6 +627,38 @@ private slots:
         QCOMPARE(s.event.scoreAt(0), qint16(400));
     }
 
+    // The .bws is not where it was when watching starts: one box, ticks
+    // meanwhile open no other; once the file is back, the event goes on.
+    void databaseGoneAtFirstPass()
+    {
+        SmallEvent s(m_programDir);
+        TcollForm &form = s.form;
+        s.enter(1, 1, 1, "3 NT", "N", "=");
+        const QString away = s.event.bwsPath() + QStringLiteral(".away");
+        QVERIFY(QFile::rename(s.event.bwsPath(), away));
+        const int shownBefore = DialogSeam<TMyDlgForm>::shownCount();
+        int boxesWhileOpen = 0;
+        QString text;
+        DialogSeam<TMyDlgForm>::setNextAnswer([&](TMyDlgForm &box) {
+            text = box.messageLabel()->text();
+            form.Timer1Timer();
+            boxesWhileOpen = DialogSeam<TMyDlgForm>::shownCount() - shownBefore;
+            return int(DialogResult::Ok);
+        });
+        s.watch();
+        QCOMPARE(DialogSeam<TMyDlgForm>::shownCount() - shownBefore, 1);
+        QCOMPARE(boxesWhileOpen, 1);
+        QVERIFY2(text.contains(QStringLiteral("LIGA.bws")), qPrintable(text));
+        QCOMPARE(status(form), Msg::Problems);
+        QVERIFY(!form.state().transferBusy);
+
+        QVERIFY(QFile::rename(away, s.event.bwsPath()));
+        form.Timer1Timer();
+        QCOMPARE(status(form), Msg::Watching);
+        QCOMPARE(form.grid().cell(1, 1), QStringLiteral("1"));
+        QCOMPARE(s.marked(), 1);
+    }
+
     // The terminals' server holds the .bws: the tick gives up at once with
     // no box, and the next one takes the results.
     void lockedDatabase()

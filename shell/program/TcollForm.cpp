@@ -406,9 +406,7 @@ void TcollForm::BuildGrid()
     m_grid->build(m_state);
     Edit1->setText(QString::number(Timer1->interval() / 1000));
 
-    // The timer's own connection: it gives up at once on a lock that the
-    // terminals' server holds, so that a tick never holds the window.
-    m_pollDb = OpenBwsForPolling(path);
+    m_pollDb.reset();
     m_bwsPath = path;
     m_transfer = std::make_unique<ResultTransfer>(m_state, m_grid.get());
 
@@ -438,8 +436,20 @@ void TcollForm::LayoutGrid()
 
 void TcollForm::RefreshGrid()
 {
-    if (m_pollDb)
-        ::RefreshGrid(m_state, *m_pollDb, *m_grid);
+    // A connection of its own, closed again: Bridgemate Pro Control, started
+    // right after, gets the file without this program's connection on it.
+    const std::unique_ptr<BwsDatabase> db = commandDatabase();
+    ::RefreshGrid(m_state, *db, *m_grid);
+}
+
+BwsDatabase &TcollForm::pollDatabase()
+{
+    // The timer's own connection, opened at the first pass: it gives up at
+    // once on a lock that the terminals' server holds, so that a tick never
+    // holds the window.
+    if (!m_pollDb)
+        m_pollDb = OpenBwsForPolling(m_bwsPath);
+    return *m_pollDb;
 }
 
 std::unique_ptr<BwsDatabase> TcollForm::commandDatabase() const
@@ -469,10 +479,10 @@ void TcollForm::PopupMenu1Popup()
 {
     bool found = false;
     const GridCell cell = StringGrid1->currentCell();
-    if (m_pollDb && cell.column >= 1 && cell.column < m_grid->columnCount() && cell.row >= 1
+    if (!m_bwsPath.isEmpty() && cell.column >= 1 && cell.column < m_grid->columnCount() && cell.row >= 1
         && cell.row < m_grid->rowCount()) {
         try {
-            found = CellCommandsEnabled(m_state, *m_pollDb, *m_grid, cell.column, cell.row);
+            found = CellCommandsEnabled(m_state, pollDatabase(), *m_grid, cell.column, cell.row);
         } catch (const BrixBusyError &) {
             // The terminals' server holds the file just now: offer the
             // commands; each of them finds out for itself.
@@ -580,7 +590,7 @@ void TcollForm::SetPolling(bool on)
 
 void TcollForm::PollResults()
 {
-    if (!m_transfer || !m_pollDb)
+    if (!m_transfer)
         return;
     if (m_state.transferBusy) {
         // A pass is under way (its error box is open): this tick only says so.
@@ -592,7 +602,26 @@ void TcollForm::PollResults()
     bool waitCursor = true;
     Label3->repaint();
 
-    const PassOutcome outcome = m_transfer->PollResults(*m_pollDb, [&](const BrixError &error) {
+    BwsDatabase *db = nullptr;
+    try {
+        db = &pollDatabase();
+    } catch (const BrixError &error) {
+        QApplication::restoreOverrideCursor();
+        setStatus(Msg::Problems);
+        if (dynamic_cast<const BrixBusyError *>(&error))
+            return; // the server holds the file: the next tick tries again
+        // Shown as a failed pass is: under way while its box is open, so
+        // that the ticks meanwhile open no second box.
+        m_state.transferBusy = true;
+        struct Release
+        {
+            bool &flag;
+            ~Release() { flag = false; }
+        } release{m_state.transferBusy};
+        ShowError(error.text());
+        return;
+    }
+    const PassOutcome outcome = m_transfer->PollResults(*db, [&](const BrixError &error) {
         // The pass still counts as under way while its error is shown, so the
         // ticks that come meanwhile only say "są problemy..."; once the box is
         // closed, the next tick tries again.

@@ -121,13 +121,14 @@ private:
     void afterOpen(const OpenBwsOutcome &outcome);
     void setStatus(const QString &text);
     std::unique_ptr<BwsDatabase> commandDatabase() const;
+    BwsDatabase &pollDatabase();
     template <class Command>
     void withPollingOff(Command command);
 
     TournamentState m_state;
     std::unique_ptr<StatusGrid> m_grid;
     std::unique_ptr<DialogPrompts> m_prompts;
-    std::unique_ptr<BwsDatabase> m_pollDb; // the timer's connection
+    std::unique_ptr<BwsDatabase> m_pollDb; // the timer's connection, opened at its first pass
     std::unique_ptr<ResultTransfer> m_transfer;
     QString m_bwsPath;
     QString m_openingPath; // the .bws being opened, until the grid is built
