@@ -4,7 +4,8 @@
 // GUI thread with everything the window does around the pass (the status
 // line, the hourglass, the grid's repaint). Offscreen unless QT_QPA_PLATFORM
 // says otherwise.
-//  (d) a tick with 90 new results after 5,000, 4 sections x 26 tables;
+//  (d) a tick with 90 new results after 5,000, 4 sections x 26 tables: the
+//      first tick after the .bws was opened, so its connection opens in it;
 //  (e) a tick with nothing new over 100,000 marked rows;
 //  (g) a tick while the terminals' server holds the .bws exclusively.
 #include "BenchEvent.h"
@@ -92,7 +93,7 @@ void ninetyNewResults(const QString &programDir)
         times.push_back(timedTick(*form));
         after = filledCells(*form);
     }
-    out << "(d) window tick, 90 new results after 5,000 (" << before << " -> " << after
+    out << "(d) window's first tick, 90 new results after 5,000 (" << before << " -> " << after
         << " filled cells of 104 x 104): " << figures(times) << " (goal: under 100 ms)\n";
     out.flush();
 }
