@@ -51,8 +51,9 @@ constexpr int ColumnGap = 8; // between the grid and the polling controls
 constexpr QSize StartOuterSize{500, 256};
 
 const QColor LightYellow(0xFF, 0xFF, 0xE1);
-const QColor SkyBlue(0xA6, 0xCA, 0xF0);
-const QColor Navy(0x00, 0x00, 0x80);
+// The status line in the grid's own colours: navy on its headers' sky blue.
+const QColor SkyBlue = QColor::fromRgb(StatusGridView::HeaderColour);
+const QColor Navy = QColor::fromRgb(StatusGridView::TextColour);
 
 // The tool bar's strip: flat buttons on the window's colour, an etched line
 // along its top.
