@@ -209,6 +209,37 @@ private slots:
         QVERIFY(holdsColour(image, ink, StatusGridView::TextColour));
     }
 
+    // Three-digit board numbers (Tarn's boards printed as 101..) and rounds
+    // beyond 99 are drawn narrower than the font's own width, whole, inside
+    // their cell: cut, "101" and "102" would both read "10".
+    void threeDigitsShowWhole_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<int>("row");
+        QTest::newRow("board number") << 3 << 0;
+        QTest::newRow("round") << 2 << 2;
+    }
+    void threeDigitsShowWhole()
+    {
+        QFETCH(int, column);
+        QFETCH(int, row);
+        Small g;
+        g.grid.setCell(column, row, "108");
+        const QImage image = painted(g.view);
+        const QRect cell = g.view.cellRect(column, row);
+        const QRgb background = row == 0 ? StatusGridView::HeaderColour : 0x88FF88;
+        const QRect ink = inkOf(image, cell, background);
+        QVERIFY(holdsColour(image, ink, StatusGridView::TextColour));
+        QVERIFY2(ink.left() > cell.left() && ink.right() < cell.right(),
+                 qPrintable(QString("ink x %1..%2 in the cell %3..%4").arg(ink.left()).arg(ink.right())
+                                .arg(cell.left()).arg(cell.right())));
+        // Narrower, not smaller: as high as a number that fits.
+        g.grid.setCell(column, row, "8");
+        const QRect oneDigit = inkOf(painted(g.view), cell, background);
+        QCOMPARE(ink.top(), oneDigit.top());
+        QCOMPARE(ink.bottom(), oneDigit.bottom());
+    }
+
     void aTextWiderThanItsCellStaysInIt()
     {
         Small g;

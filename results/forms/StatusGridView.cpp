@@ -397,11 +397,21 @@ QImage StatusGridView::pictureOf(const QString &text, QRgb background, const QSi
     image.fill(QColor(background));
     {
         QPainter p(&image);
-        p.setFont(m_font);
+        QFont font = m_font;
+        QFontMetrics fm(font, viewport());
+        int advance = fm.horizontalAdvance(text);
+        // A text wider than its cell (a three-digit board number in a column
+        // of 18 pixels) is drawn narrower rather than cut, so that board 101
+        // never reads as "10"; down to half its width, then the cell cuts it.
+        for (int stretch = 95; advance > size.width() - 2 && stretch >= 50; stretch -= 5) {
+            font.setStretch(stretch);
+            fm = QFontMetrics(font, viewport());
+            advance = fm.horizontalAdvance(text);
+        }
+        p.setFont(font);
         p.setPen(QColor(TextColour));
-        const QFontMetrics fm(m_font, viewport());
         // Centred across the cell, its top 2 pixels below the cell's top.
-        const int x = std::max(0, (size.width() + 1 - fm.horizontalAdvance(text)) / 2);
+        const int x = std::max(0, (size.width() + 1 - advance) / 2);
         p.drawText(QPoint(x, 2 + fm.ascent()), text);
     }
     kept.push_back(CellPicture{background, size, image});
