@@ -32,12 +32,14 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -599,40 +601,33 @@ void TcollForm::PollResults()
         return;
     }
     setStatus(Msg::Working);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    bool waitCursor = true;
+    std::optional<WaitCursor> hourglass(std::in_place);
     Label3->repaint();
 
+    // A failure is shown while the pass still counts as under way, so the
+    // ticks that come meanwhile only say "są problemy..."; once the box is
+    // closed, the next tick tries again. The box waits under the normal
+    // pointer.
+    const auto report = [&](const BrixError &error) {
+        hourglass.reset();
+        setStatus(Msg::Problems);
+        ShowError(error.text());
+    };
     BwsDatabase *db = nullptr;
     try {
         db = &pollDatabase();
+    } catch (const BrixBusyError &) {
+        setStatus(Msg::Problems); // the server holds the file: the next tick tries again
+        return;
     } catch (const BrixError &error) {
-        QApplication::restoreOverrideCursor();
-        setStatus(Msg::Problems);
-        if (dynamic_cast<const BrixBusyError *>(&error))
-            return; // the server holds the file: the next tick tries again
-        // Shown as a failed pass is: under way while its box is open, so
-        // that the ticks meanwhile open no second box.
+        // Shown as a failed pass is.
         m_state.transferBusy = true;
-        struct Release
-        {
-            bool &flag;
-            ~Release() { flag = false; }
-        } release{m_state.transferBusy};
-        ShowError(error.text());
+        const auto release = qScopeGuard([this] { m_state.transferBusy = false; });
+        report(error);
         return;
     }
-    const PassOutcome outcome = m_transfer->PollResults(*db, [&](const BrixError &error) {
-        // The pass still counts as under way while its error is shown, so the
-        // ticks that come meanwhile only say "są problemy..."; once the box is
-        // closed, the next tick tries again.
-        QApplication::restoreOverrideCursor();
-        waitCursor = false;
-        setStatus(Msg::Problems);
-        ShowError(error.text());
-    });
-    if (waitCursor)
-        QApplication::restoreOverrideCursor();
+    const PassOutcome outcome = m_transfer->PollResults(*db, report);
+    hourglass.reset();
     setStatus(outcome.status == PassOutcome::Status::Done ? Msg::Watching : Msg::Problems);
 }
 
