@@ -354,9 +354,8 @@ void TcollForm::Otwrz1Click()
     if (chosen.isEmpty())
         return;
 
-    m_openingPath.clear();
     BuildBwsOptions options;
-    options.buildGrid = [this] { BuildGrid(); };
+    options.buildGrid = [this] { BuildGrid(tarnPath(m_state.tournamentBase, QStringLiteral(".bws"))); };
     BuildBwsResult result;
     const WaitCursor wait;
     if (!BuildBwsFromTournament(m_state, chosen, *m_prompts, options, &result))
@@ -374,9 +373,9 @@ void TcollForm::Otwrz2Click()
     if (chosen.isEmpty())
         return;
 
-    m_openingPath = existingPathAnyCase(chosen);
     const WaitCursor wait;
-    const OpenBwsOutcome outcome = OpenExistingBws(m_state, chosen, *m_prompts, [this] { BuildGrid(); });
+    const OpenBwsOutcome outcome = OpenExistingBws(m_state, chosen, *m_prompts,
+                                                   [this, path = existingPathAnyCase(chosen)] { BuildGrid(path); });
     afterOpen(outcome);
 }
 
@@ -399,18 +398,15 @@ void TcollForm::Koniec1Click()
 
 // The grid -----------------------------------------------------------------
 
-void TcollForm::BuildGrid()
+void TcollForm::BuildGrid(const QString &bwsPath)
 {
-    const QString path = m_openingPath.isEmpty() ? tarnPath(m_state.tournamentBase, QStringLiteral(".bws"))
-                                                 : m_openingPath;
-    m_openingPath.clear();
     setWindowTitle(m_state.tournamentBase + (m_state.isPairs ? Msg::PairsSuffix : Msg::IndividualSuffix));
 
     m_grid->build(m_state);
     Edit1->setText(QString::number(Timer1->interval() / 1000));
 
     m_pollDb.reset();
-    m_bwsPath = path;
+    m_bwsPath = bwsPath;
     m_transfer = std::make_unique<ResultTransfer>(m_state, m_grid.get());
 
     StringGrid1->show();

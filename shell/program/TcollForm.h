@@ -99,8 +99,9 @@ public:
     void SetPolling(bool on);
     void PollResults();
 
-    // The grid.
-    void BuildGrid();
+    // The grid. BuildGrid shows the grid of the .bws at `bwsPath`, which the
+    // timer's passes and the grid commands use from then on.
+    void BuildGrid(const QString &bwsPath);
     void LayoutGrid();
     void RefreshGrid();
     void PopupMenu1Popup();
@@ -131,7 +132,6 @@ private:
     std::unique_ptr<BwsDatabase> m_pollDb; // the timer's connection, opened at its first pass
     std::unique_ptr<ResultTransfer> m_transfer;
     QString m_bwsPath;
-    QString m_openingPath; // the .bws being opened, until the grid is built
     QString m_patternDirectory;
     bool m_patternDirectoryIsPerUser = false;
     int m_gridBottomMargin = 0; // from the grid's bottom to the window's, kept on resizing
