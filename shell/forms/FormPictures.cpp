@@ -5,8 +5,6 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include <functional>
-
 namespace {
 
 QPixmap drawn(int width, int height, const std::function<void(QPainter &)> &draw)
@@ -21,7 +19,7 @@ QPixmap drawn(int width, int height, const std::function<void(QPainter &)> &draw
 
 QIcon glyph(const std::function<void(QPainter &)> &draw)
 {
-    return QIcon(drawn(16, 16, draw));
+    return QIcon(drawnPixmap(16, draw));
 }
 
 void tick(QPainter &p, const QColor &colour, qreal width)
@@ -72,6 +70,25 @@ void terminal(QPainter &p, const QRectF &body, const QColor &colour)
 
 } // namespace
 
+QPixmap drawnPixmap(int size, const std::function<void(QPainter &)> &draw)
+{
+    return drawn(size, size, [size, &draw](QPainter &p) {
+        p.scale(size / 16.0, size / 16.0);
+        draw(p);
+    });
+}
+
+void drawOpenFolder(QPainter &p, const QRectF &back)
+{
+    const qreal l = back.left(), t = back.top(), r = back.right(), b = back.bottom();
+    p.setPen(QPen(QColor(150, 110, 0), 1));
+    p.setBrush(QColor(250, 210, 80));
+    p.drawPolygon(QPolygonF({QPointF(l, t), QPointF(l + 4.5, t), QPointF(l + 6, t + 1.5), QPointF(r, t + 1.5),
+                             QPointF(r, b), QPointF(l, b)}));
+    p.setBrush(QColor(255, 235, 140));
+    p.drawPolygon(QPolygonF({QPointF(l, b), QPointF(l + 2.5, t + 4), QPointF(r + 2, t + 4), QPointF(r, b)}));
+}
+
 QIcon glyphYes()
 {
     return glyph([](QPainter &p) { tick(p, Green, 2.4); });
@@ -121,14 +138,7 @@ QIcon glyphIgnore()
 
 QIcon glyphBrowse()
 {
-    return glyph([](QPainter &p) {
-        p.setPen(QPen(QColor(150, 110, 0), 1));
-        p.setBrush(QColor(250, 210, 80));
-        p.drawPolygon(QPolygonF({QPointF(1.5, 3.5), QPointF(6, 3.5), QPointF(7.5, 5), QPointF(13.5, 5),
-                                 QPointF(13.5, 13.5), QPointF(1.5, 13.5)}));
-        p.setBrush(QColor(255, 235, 140));
-        p.drawPolygon(QPolygonF({QPointF(1.5, 13.5), QPointF(4, 7.5), QPointF(15.5, 7.5), QPointF(13.5, 13.5)}));
-    });
+    return glyph([](QPainter &p) { drawOpenFolder(p, QRectF(1.5, 3.5, 12, 10)); });
 }
 
 QIcon glyphAbout()

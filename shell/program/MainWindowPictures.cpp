@@ -3,30 +3,15 @@
 #include "FormPictures.h"
 
 #include <QPainter>
-#include <QPixmap>
-
-#include <functional>
 
 namespace {
-
-QIcon drawn(int size, const std::function<void(QPainter &)> &draw)
-{
-    QPixmap pixmap(size, size);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(size / 16.0, size / 16.0);
-    draw(p);
-    p.end();
-    return QIcon(pixmap);
-}
 
 // Drawn at twice the size as well, so that the pictures stay sharp on a
 // screen that scales.
 QIcon picture(const std::function<void(QPainter &)> &draw)
 {
-    QIcon icon = drawn(16, draw);
-    icon.addPixmap(drawn(32, draw).pixmap(32, 32));
+    QIcon icon(drawnPixmap(16, draw));
+    icon.addPixmap(drawnPixmap(32, draw));
     return icon;
 }
 
@@ -45,12 +30,7 @@ QIcon toolImageOpenTournament()
         p.setPen(QPen(Navy, 1));
         for (int line = 0; line < 3; ++line)
             p.drawLine(QPointF(7, 3 + 2 * line), QPointF(12, 3 + 2 * line));
-        p.setPen(QPen(QColor(150, 110, 0), 1));
-        p.setBrush(QColor(250, 210, 80));
-        p.drawPolygon(QPolygonF({QPointF(0.5, 5.5), QPointF(4, 5.5), QPointF(5.5, 7), QPointF(15.5, 7),
-                                 QPointF(15.5, 15.5), QPointF(0.5, 15.5)}));
-        p.setBrush(QColor(255, 232, 130));
-        p.drawPolygon(QPolygonF({QPointF(0.5, 15.5), QPointF(2.5, 9.5), QPointF(15.5, 9.5), QPointF(15.5, 15.5)}));
+        drawOpenFolder(p, QRectF(0.5, 5.5, 13, 10));
     });
 }
 
