@@ -389,20 +389,21 @@ private slots:
         // raised bevel inside, lime within.
         const QImage painted = splash.grab().toImage();
         const QColor lime(0, 255, 0), light(255, 255, 255), shadow(128, 128, 128);
-        QCOMPARE(QColor(painted.pixel(0, 0)), light);
-        QCOMPARE(QColor(painted.pixel(200, 0)), light);
-        QCOMPARE(QColor(painted.pixel(547, 200)), shadow);
-        QCOMPARE(QColor(painted.pixel(200, 267)), shadow);
-        QCOMPARE(QColor(painted.pixel(1, 100)), lime);
-        QCOMPARE(QColor(painted.pixel(2, 100)), lime);
-        QCOMPARE(QColor(painted.pixel(3, 100)), light);
-        QCOMPARE(QColor(painted.pixel(100, 3)), light);
-        QCOMPARE(QColor(painted.pixel(544, 100)), shadow);
-        QCOMPARE(QColor(painted.pixel(100, 264)), shadow);
-        QCOMPARE(QColor(painted.pixel(10, 150)), lime);
-        QCOMPARE(QColor(painted.pixel(520, 30)), lime);
-        // The picture is transparent: lime shows through its corners.
-        QCOMPARE(QColor(painted.pixel(60, 49)), lime);
+        const struct
+        {
+            QPoint at;
+            QColor colour;
+        } expected[] = {
+            {{0, 0}, light},      {{200, 0}, light},    {{547, 200}, shadow}, {{200, 267}, shadow}, // outer bevel
+            {{1, 100}, lime},     {{2, 100}, lime},                                                 // the border
+            {{3, 100}, light},    {{100, 3}, light},    {{544, 100}, shadow}, {{100, 264}, shadow}, // inner bevel
+            {{10, 150}, lime},    {{520, 30}, lime},                                                // within
+            {{60, 49}, lime}, // the picture is transparent: lime shows through its corners
+        };
+        for (const auto &e : expected)
+            QVERIFY2(QColor(painted.pixel(e.at)) == e.colour,
+                     qPrintable(QStringLiteral("(%1, %2) is %3").arg(e.at.x()).arg(e.at.y())
+                                    .arg(QColor(painted.pixel(e.at)).name())));
     }
 
     void pictures()

@@ -2,6 +2,7 @@
 #include "AboutBox.h"
 #include "DialogSeam.h"
 #include "FileDialog.h"
+#include "FormChildren.h"
 #include "FormFrame.h"
 #include "FormTest.h"
 #include "MessageDialog.h"
@@ -122,15 +123,8 @@ private slots:
         QVERIFY(!button(form, "BitBtn4")->icon().isNull());
         QCOMPARE(form.focusWidget(), button(form, "BitBtn4"));
 
-        // The tab order.
-        QStringList chain;
-        QWidget *w = button(form, "BitBtn4");
-        do {
-            if (w->focusPolicy() & Qt::TabFocus)
-                chain << w->objectName();
-            w = w->nextInFocusChain();
-        } while (w != button(form, "BitBtn4"));
-        QCOMPARE(chain, (QStringList{"BitBtn4", "BitBtn5", "Edit1", "BitBtn1", "Edit2", "BitBtn2", "BitBtn3"}));
+        QCOMPARE(tabChain(button(form, "BitBtn4")),
+                 (QStringList{"BitBtn4", "BitBtn5", "Edit1", "BitBtn1", "Edit2", "BitBtn2", "BitBtn3"}));
     }
 
     void layout_data()

@@ -109,8 +109,7 @@ QStringList gridFaults(TcollForm &form, const QString &bwsPath)
             const QString shown = form.grid().cell(column, row);
             if (shown != want)
                 faults << QStringLiteral("cell %1/%2 shows \"%3\", not \"%4\"").arg(column).arg(row).arg(shown, want);
-            const QRect r = view->cellRect(column, row);
-            const QRgb colour = painted.pixel(r.left() + 1, r.bottom() - 1) & 0xFFFFFF;
+            const QRgb colour = cellColourIn(painted, *view, column, row);
             if (colour != (want.isEmpty() ? Empty : Filled))
                 faults << QStringLiteral("cell %1/%2 painted %3").arg(column).arg(row).arg(colour, 6, 16, QLatin1Char('0'));
         }

@@ -1,6 +1,7 @@
 // brix-links: brix_shell_forms brix_formtestsupport
 #include "BrixError.h"
 #include "DialogSeam.h"
+#include "FormChildren.h"
 #include "FormFrame.h"
 #include "FormTest.h"
 #include "Guarded.h"
@@ -218,14 +219,7 @@ private slots:
     void tabOrderIsTakNieOkPoprawIgnoruj()
     {
         const auto d = BuildMessageDialog("?", MessageKind::Confirmation, 0xFF);
-        QStringList chain;
-        QWidget *w = d->button(MessageButton::Yes);
-        do {
-            if (qobject_cast<QPushButton *>(w))
-                chain << w->objectName();
-            w = w->nextInFocusChain();
-        } while (w != d->button(MessageButton::Yes));
-        QCOMPARE(chain, AllButtons);
+        QCOMPARE(tabChain(d->button(MessageButton::Yes)), AllButtons);
     }
 
     // No default button: Enter presses the focused one, on opening the first

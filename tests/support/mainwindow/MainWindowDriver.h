@@ -76,15 +76,21 @@ struct Messages
     }
 };
 
-// The colour a data cell is painted in, read from what the view paints: a
-// pixel of its background, clear of the centred text.
-inline QRgb paintedCellColour(StatusGridView &view, int column, int row)
+// The colour a data cell is painted in, read from `painted`, a grab of the
+// view's viewport: a pixel of the cell's background, clear of the centred
+// text. 0 for a cell scrolled away.
+inline QRgb cellColourIn(const QImage &painted, const StatusGridView &view, int column, int row)
 {
-    const QImage image = view.viewport()->grab().toImage();
     const QRect r = view.cellRect(column, row);
     if (r.isEmpty())
         return 0;
-    return image.pixel(r.left() + 1, r.bottom() - 1) & 0xFFFFFF;
+    return painted.pixel(r.left() + 1, r.bottom() - 1) & 0xFFFFFF;
+}
+
+// The same from what the view paints now.
+inline QRgb paintedCellColour(StatusGridView &view, int column, int row)
+{
+    return cellColourIn(view.viewport()->grab().toImage(), view, column, row);
 }
 
 // Opens the context menu of the grid at a cell as a right click does, and
