@@ -116,11 +116,7 @@ void underALock(const QString &programDir)
     const std::unique_ptr<BenchEvent> ev = BenchEvent::withResults(4, 26, 25, 4, 5000, 90);
     const QString base = ev->copyAs(QStringLiteral("LOCK"));
     const QString bws = base + QStringLiteral(".bws");
-    auto form = std::make_unique<TcollForm>(QStringList{QStringLiteral("brix")}, programDir);
-    form->show();
-    FileDialog::setNextFileName(bws);
-    DialogSeam<TForm3>::setNextAnswer([](TForm3 &) { return 2; });
-    form->Otwrz2Click();
+    const std::unique_ptr<TcollForm> form = openWindow(bws, programDir, false);
     std::vector<double> times;
     QString status;
     {
