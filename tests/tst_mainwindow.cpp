@@ -305,6 +305,33 @@ private slots:
         QCOMPARE(form.state().bmproPath.isEmpty(), !bmproFound);
     }
 
+    // A TARN.INI that cannot be read through ends the reading of the start-up
+    // paths with its error in a box; the window still opens, without a names
+    // base.
+    void unreadableTarnIniIsReported()
+    {
+        QTemporaryDir dir;
+        const QString ini = dir.filePath(QStringLiteral("TARN.INI"));
+        QFile big(ini);
+        QVERIFY(big.open(QIODevice::WriteOnly));
+        QVERIFY(big.write("[NAZWISKA]\r\n"));
+        QVERIFY(big.resize(5 * 1024 * 1024)); // far beyond any TARN.INI
+        big.close();
+        const QString bmpro = dir.filePath(QStringLiteral("BMPro.exe"));
+        writeFileBytes(bmpro, "x");
+        storePaths(ini, bmpro);
+
+        Messages messages;
+        messages.answerNext(DialogResult::Ok);
+        TcollForm form({QStringLiteral("brix")}, m_programDir);
+        QCOMPARE(messages.kinds, QList<int>{1});
+        QVERIFY2(messages.texts.first().contains(QStringLiteral("TARN.INI")), qPrintable(messages.texts.first()));
+        QCOMPARE(form.windowTitle(), QStringLiteral("Z pierniczków do Tarna"));
+        QVERIFY(child(form, "ToolButton2")->isEnabled());
+        QCOMPARE(form.state().namesBasePath, QString());
+        QCOMPARE(form.state().bmproPath, bmpro);
+    }
+
     // The folder of sector patterns: BMT beside the program, made at every
     // start; where it cannot be made, a folder of the user's own. The pattern
     // dialogs start there.
@@ -784,6 +811,36 @@ private slots:
         QVERIFY(form.timer()->isActive());
         QCOMPARE(form.grid().cell(2, 1), QStringLiteral("1"));
         QCOMPARE(s.marked(), 1);
+    }
+
+    // A grid command that meets a database error shows it in one box and
+    // changes nothing; watching comes back as it was.
+    void failingGridCommand()
+    {
+        SmallEvent s(m_programDir);
+        TcollForm &form = s.form;
+        s.enter(1, 1, 1, "2 H", "N", "=");
+        s.watch();
+        QCOMPARE(form.grid().cell(1, 1), QStringLiteral("1"));
+        QMenu *menu = rightClickCell(form, 1, 1);
+        QVERIFY(menu->actions().at(1)->isEnabled());
+
+        // The .bws is gone from its place when the command opens it.
+        const QString away = s.event.bwsPath() + QStringLiteral(".away");
+        QVERIFY(QFile::rename(s.event.bwsPath(), away));
+        Messages messages;
+        messages.answerNext(DialogResult::Ok);
+        chooseMenuItem(menu, "Zgazaznaczenie1");
+        QCOMPARE(messages.kinds, QList<int>{1});
+        QVERIFY2(messages.texts.first().contains(QStringLiteral("LIGA.bws")), qPrintable(messages.texts.first()));
+        QVERIFY(form.state().pollingOn);
+        QVERIFY(form.timer()->isActive());
+        QVERIFY(child(form, "Button2")->isVisible());
+        QVERIFY(!form.state().transferBusy);
+
+        QVERIFY(QFile::rename(away, s.event.bwsPath()));
+        QCOMPARE(s.marked(), 1);
+        QCOMPARE(form.grid().cell(1, 1), QStringLiteral("1"));
     }
 
     // The window closed while a failed pass shows its error: the pass ends
