@@ -1,12 +1,12 @@
 #include "BwsSchema.h"
 
 #include "BrixError.h"
+#include "UserSettings.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -64,7 +64,7 @@ std::atomic<int> g_catalogCounter{0};
 
 QString Bm2PinCodeDefault()
 {
-    const QSettings settings(QStringLiteral("QVX"), QStringLiteral("brix"));
+    const UserSettings settings(QStringLiteral("QVX"), QStringLiteral("brix"));
     const QString pin = settings.value(QStringLiteral("Bridgemate/BM2PINcode")).toString().trimmed();
     // The code ends up inside DDL text, where no value can be bound: anything
     // but four digits is not taken.

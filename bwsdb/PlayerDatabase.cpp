@@ -3,11 +3,11 @@
 #include "BrixError.h"
 #include "BwsDatabase.h"
 
-#include <QSettings>
+#include "UserSettings.h"
 
 QString PlayerDatabasePath()
 {
-    const QSettings ludex(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("QVX"), QStringLiteral("Ludex"));
+    const UserSettings ludex(QStringLiteral("QVX"), QStringLiteral("Ludex"));
     return ludex.value(QStringLiteral("DatabaseName")).toString();
 }
 

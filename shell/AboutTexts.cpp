@@ -2,7 +2,7 @@
 
 #include "MessageTexts.h"
 
-#include <QSettings>
+#include "UserSettings.h"
 
 QString AboutUpperText(const QString &name, const std::optional<ExeVersion> &version)
 {
@@ -29,7 +29,7 @@ QString SplashVersionLine(const QString &name, const std::optional<ExeVersion> &
 
 AboutLinks ReadAboutLinks()
 {
-    QSettings settings(QStringLiteral("QVX"), QStringLiteral("brix"));
+    UserSettings settings(QStringLiteral("QVX"), QStringLiteral("brix"));
     settings.beginGroup(QStringLiteral("About"));
     const auto value = [&settings](const char *key, const char *fallback) {
         const QString stored = settings.value(QLatin1String(key)).toString();

@@ -3,11 +3,11 @@
 #include "BrixError.h"
 #include "TarnPath.h"
 #include "TournamentState.h"
+#include "UserSettings.h"
 #include "Win1250.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSettings>
 
 namespace {
 // TARN.INI is a few lines; anything this big is not it.
@@ -36,13 +36,13 @@ QString ExistingFile(const QString &path)
 
 StoredPaths ReadStoredPaths()
 {
-    const QSettings stored(Organisation, Application);
+    UserSettings stored(Organisation, Application);
     return {stored.value(TarnValue).toString(), stored.value(BmproValue).toString()};
 }
 
 void WriteStoredPaths(const StoredPaths &paths)
 {
-    QSettings stored(Organisation, Application);
+    UserSettings stored(Organisation, Application);
     stored.setValue(TarnValue, paths.tarnIni);
     stored.setValue(BmproValue, paths.bmpro);
     stored.sync();

@@ -6,6 +6,7 @@
 #include "FormTest.h"
 #include "SplashForm.h"
 #include "TestFiles.h"
+#include "UserSettings.h"
 #include "WebLabel.h"
 
 #include <QApplication>
@@ -71,7 +72,7 @@ private slots:
     void init()
     {
         m_opened.clear();
-        QSettings("QVX", "brix").clear();
+        UserSettings("QVX", "brix").clear();
     }
 
     void newLinkLabel()
@@ -88,7 +89,7 @@ private slots:
         QCOMPARE(label.property("URL").toString(), label.url());
 
         // The default address is a setting.
-        QSettings("QVX", "brix").setValue("About/WebUrl", "https://klub.example.net/");
+        UserSettings("QVX", "brix").setValue("About/WebUrl", "https://klub.example.net/");
         QCOMPARE(TWebLabel().url(), QString("https://klub.example.net/"));
     }
 
@@ -302,7 +303,7 @@ private slots:
             QVERIFY(help->x() > caption->geometry().right());
             QVERIFY(box.rect().contains(help->geometry()));
         }
-        QSettings settings("QVX", "brix");
+        UserSettings settings("QVX", "brix");
         settings.setValue("About/HelpUrl", "https://klub.example.net/pomoc");
         settings.setValue("About/HelpCaption", "klub.example.net/pomoc");
         settings.setValue("About/MailUrl", "mailto:sedzia@example.net");

@@ -11,6 +11,7 @@
 #include "StoredPaths.h"
 #include "TestFiles.h"
 #include "TournamentState.h"
+#include "UserSettings.h"
 
 #include <QApplication>
 #include <QDir>
@@ -28,13 +29,13 @@ QPushButton *button(const QWidget &form, const char *name) { return form.findChi
 
 bool keyExists()
 {
-    QSettings stored("QVX", "Tarn Vornik");
+    UserSettings stored("QVX", "Tarn Vornik");
     return stored.contains("Tarn") || stored.contains("BMPro");
 }
 
 void store(const QString &tarn, const QString &bmpro)
 {
-    QSettings stored("QVX", "Tarn Vornik");
+    UserSettings stored("QVX", "Tarn Vornik");
     stored.setValue("Tarn", tarn);
     stored.setValue("BMPro", bmpro);
 }

@@ -3,6 +3,7 @@
 #include "ToolRun.h"
 
 #include "BwsDatabase.h"
+#include "UserSettings.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,10 +29,9 @@ private slots:
         QVERIFY2(QFile::exists(toolPath("brixcli")) && QFile::exists(toolPath("bmsim")), "brixcli and bmsim are built");
         qputenv("BRIX_BWS_DRIVER", "bridge");
         // The player database's setting, for this run only.
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir.filePath(QStringLiteral("config"))));
-        QDir().mkpath(m_dir.filePath(QStringLiteral("config/QVX")));
-        writeFileBytes(m_dir.filePath(QStringLiteral("config/QVX/Ludex.conf")),
-                       "[General]\nDatabaseName=" + QFile::encodeName(m_dir.filePath(QStringLiteral("players.db"))) + "\n");
+        keepSettingsIn(m_dir.filePath(QStringLiteral("config")));
+        UserSettings(QStringLiteral("QVX"), QStringLiteral("Ludex"))
+            .setValue(QStringLiteral("DatabaseName"), m_dir.filePath(QStringLiteral("players.db")));
     }
 
     void sessionThroughTheBridge()

@@ -3,6 +3,7 @@
 #include "BrixError.h"
 #include "BwsDatabase.h"
 #include "BwsSchema.h"
+#include "UserSettings.h"
 
 #include "TestFiles.h"
 #include "ToolRun.h"
@@ -83,7 +84,7 @@ private slots:
 
     void playTablesAndExtendedSettings()
     {
-        QSettings(QStringLiteral("QVX"), QStringLiteral("brix")).setValue(QStringLiteral("Bridgemate/BM2PINcode"),
+        UserSettings(QStringLiteral("QVX"), QStringLiteral("brix")).setValue(QStringLiteral("Bridgemate/BM2PINcode"),
                                                                           QStringLiteral("4321"));
         const QString path = newBws(true, true);
         auto db = BwsDatabase::open(path);
@@ -119,7 +120,7 @@ private slots:
     {
         QFETCH(QVariant, setting);
         QFETCH(QString, pin);
-        QSettings settings(QStringLiteral("QVX"), QStringLiteral("brix"));
+        UserSettings settings(QStringLiteral("QVX"), QStringLiteral("brix"));
         if (setting.isValid())
             settings.setValue(QStringLiteral("Bridgemate/BM2PINcode"), setting);
         else

@@ -8,6 +8,7 @@
 #include "PlayerDatabase.h"
 #include "TarnPath.h"
 #include "TournamentState.h"
+#include "UserSettings.h"
 
 #include "ScriptedPrompts.h"
 #include "TestFiles.h"
@@ -31,7 +32,7 @@ const QVariantMap BuiltSettings{
 
 void setLudexDatabase(const QString &path)
 {
-    QSettings ludex(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("QVX"), QStringLiteral("Ludex"));
+    UserSettings ludex(QStringLiteral("QVX"), QStringLiteral("Ludex"));
     if (path.isNull())
         ludex.remove(QStringLiteral("DatabaseName"));
     else

@@ -5,6 +5,7 @@
 #include "MessageTexts.h"
 #include "PlayerIdentifiers.h"
 #include "TarnPath.h"
+#include "UserSettings.h"
 #include "Win1250.h"
 
 #include "ScriptedPrompts.h"
@@ -93,7 +94,7 @@ void writePlayerDatabase(const QString &path, const QList<Player> &players, cons
 
 void setPlayerDatabasePath(const QString &path)
 {
-    QSettings ludex(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("QVX"), QStringLiteral("Ludex"));
+    UserSettings ludex(QStringLiteral("QVX"), QStringLiteral("Ludex"));
     if (path.isEmpty())
         ludex.remove(QStringLiteral("DatabaseName"));
     else
@@ -183,7 +184,6 @@ private slots:
         QVERIFY(m_settingsDir.isValid());
         QVERIFY(m_dir.isValid());
         QStandardPaths::setTestModeEnabled(true);
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_settingsDir.path()));
         keepSettingsIn(m_settingsDir.path());
     }
 
@@ -448,9 +448,6 @@ private slots:
         QString output, errors;
         const auto names = [&](const QStringList &extra) {
             QProcess p;
-            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-            env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_settingsDir.path());
-            p.setProcessEnvironment(env);
             p.start(cli, QStringList{"names", state.tournamentBase + ".bws"} + extra);
             if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit)
                 return -1;
@@ -476,7 +473,7 @@ private slots:
         writeFileBytes(base, baseRecord('E', "Lis", "2", "OPO", "00777"));
         const QString ini = m_dir.filePath(QStringLiteral("TARN.INI"));
         writeFileBytes(ini, "[OGOLNE]\r\nx=1\r\n  [nazwiska] stare\r\n" + QFile::encodeName(base) + "\r\n");
-        QSettings(QStringLiteral("QVX"), QStringLiteral("Tarn Vornik")).setValue(QStringLiteral("Tarn"), ini);
+        UserSettings(QStringLiteral("QVX"), QStringLiteral("Tarn Vornik")).setValue(QStringLiteral("Tarn"), ini);
         QCOMPARE(names({"--names-base", "--overwrite"}), 0);
         QCOMPARE(output.split('\n', Qt::SkipEmptyParts),
                  (QStringList{"names from the names base " + base, "identifiers placed: 2, players found: 1",
@@ -485,7 +482,7 @@ private slots:
 
         // Neither source: the error of Ludex's absence, then the names base's.
         setPlayerDatabasePath(QString());
-        QSettings(QStringLiteral("QVX"), QStringLiteral("Tarn Vornik")).remove(QStringLiteral("Tarn"));
+        UserSettings(QStringLiteral("QVX"), QStringLiteral("Tarn Vornik")).remove(QStringLiteral("Tarn"));
         QCOMPARE(names({"--overwrite"}), 1);
         QCOMPARE(output, "notice: " + Msg::RolvexNotInstalled + "\n");
         QVERIFY2(errors.contains(".BAN"), qPrintable(errors));

@@ -4,6 +4,7 @@
 #include "FormTest.h"
 #include "HeldDatabase.h"
 #include "TestFiles.h"
+#include "UserSettings.h"
 #include "mainwindow/MainWindowDriver.h"
 
 #include "AboutBox.h"
@@ -34,7 +35,7 @@ namespace {
 
 void storePaths(const QString &tarnIni, const QString &bmpro)
 {
-    QSettings stored(QStringLiteral("QVX"), QStringLiteral("Tarn Vornik"));
+    UserSettings stored(QStringLiteral("QVX"), QStringLiteral("Tarn Vornik"));
     stored.clear();
     if (!tarnIni.isNull())
         stored.setValue(QStringLiteral("Tarn"), tarnIni);

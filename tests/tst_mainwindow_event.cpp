@@ -6,6 +6,7 @@
 #include "FormTest.h"
 #include "TestFiles.h"
 #include "ToolRun.h"
+#include "UserSettings.h"
 #include "mainwindow/MainWindowDriver.h"
 
 #include "BwsDatabase.h"
@@ -55,7 +56,7 @@ void makePlayerDatabase(const QString &path)
         db.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("players"));
-    QSettings ludex(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("QVX"), QStringLiteral("Ludex"));
+    UserSettings ludex(QStringLiteral("QVX"), QStringLiteral("Ludex"));
     ludex.setValue(QStringLiteral("DatabaseName"), path);
 }
 

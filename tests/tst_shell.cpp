@@ -5,6 +5,7 @@
 #include "StoredPaths.h"
 #include "TarnPath.h"
 #include "TournamentState.h"
+#include "UserSettings.h"
 #include "Win1250.h"
 
 #include "TestFiles.h"
@@ -147,7 +148,7 @@ private slots:
         QVERIFY(st.namesBasePath.isEmpty());
         QVERIFY(st.bmproPath.isEmpty());
         {
-            QSettings stored("QVX", "Tarn Vornik");
+            UserSettings stored("QVX", "Tarn Vornik");
             stored.setValue("Tarn", dir.filePath("TARN.INI"));
             stored.setValue("BMPro", bmpro);
         }

@@ -4,7 +4,6 @@
 
 #include <QFile>
 #include <QProcess>
-#include <QSettings>
 #include <QtEndian>
 
 void writeFileBytes(const QString &path, const QByteArray &bytes)
@@ -67,6 +66,7 @@ ReadOnlyFile::~ReadOnlyFile()
 
 void keepSettingsIn(const QString &dir)
 {
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir);
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir);
+    // Through the environment, so that the programs a test starts (brixcli,
+    // bmsim) read the same settings.
+    qputenv("BRIX_SETTINGS_DIR", QFile::encodeName(dir));
 }

@@ -10,8 +10,9 @@ QByteArray readFileBytes(const QString &path);
 void writeEmptyScoreFile(const QString &path, int records);
 QString testDataPath(const QString &name);
 
-// Keeps every QSettings of the test (the stored paths, the player database's
-// location, the PIN code) in `dir`, never in the user's own settings.
+// Keeps every setting of the test and of the programs it starts (the stored
+// paths, the player database's location, the PIN code) in INI files in `dir`,
+// never in the user's own settings or the registry.
 void keepSettingsIn(const QString &dir);
 
 // Makes a file read-only the way a director would meet it (Tarn holding it,
