@@ -29,12 +29,14 @@ QString BmproProgramPath(const QString &bmproPath)
 
 QString BmproParameters(const QString &bwsPath)
 {
-    return QStringLiteral("/f:[") + bwsPath + QStringLiteral("] /s /r /m");
+    // In Windows' own form: a path brix holds with "/" is still read by a
+    // program that looks for "\" in it.
+    return QStringLiteral("/f:[") + QDir::toNativeSeparators(bwsPath) + QStringLiteral("] /s /r /m");
 }
 
 QStringList BmproArguments(const QString &bwsPath)
 {
-    return {QStringLiteral("/f:[") + bwsPath + QLatin1Char(']'), QStringLiteral("/s"), QStringLiteral("/r"),
+    return {QStringLiteral("/f:[") + QDir::toNativeSeparators(bwsPath) + QLatin1Char(']'), QStringLiteral("/s"), QStringLiteral("/r"),
             QStringLiteral("/m")};
 }
 

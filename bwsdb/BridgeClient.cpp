@@ -35,6 +35,13 @@ QString BridgeClient::programPath()
     return ProgramName;
 }
 
+int BridgeClient::startTimeoutMs()
+{
+    bool ok = false;
+    const int ms = qEnvironmentVariableIntValue("BRIX_BRIDGE_START_TIMEOUT_MS", &ok);
+    return ok && ms > 0 ? ms : 10'000;
+}
+
 BridgeClient::BridgeClient() = default;
 
 BridgeClient::~BridgeClient()
@@ -76,12 +83,13 @@ void BridgeClient::start()
     // goes where brix's own goes instead of filling a pipe nobody reads.
     m_process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process->start(program, {});
-    if (!m_process->waitForStarted(10'000))
+    const int startMs = startTimeoutMs();
+    if (!m_process->waitForStarted(startMs))
         lost(QStringLiteral("nie można uruchomić programu %1 (%2)")
                  .arg(QDir::toNativeSeparators(program), m_process->errorString()));
     bridge::Writer hello;
     hello.u8(uint8_t(bridge::Op::Hello));
-    const QByteArray reply = call(hello, 10'000);
+    const QByteArray reply = call(hello, startMs);
     bridge::Reader in(reply.constData(), size_t(reply.size()));
     try {
         if (bridge::Status(in.u8()) != bridge::Status::Ok || in.u32() != bridge::ProtocolVersion)

@@ -29,6 +29,11 @@ public:
     BridgeClient &operator=(const BridgeClient &) = delete;
 
     static QString programPath();
+    // How long the bridge may take to start and answer its first request:
+    // BRIX_BRIDGE_START_TIMEOUT_MS when set, else 10 s. A bridge run under
+    // emulation (a 32-bit Wine on a machine without 32-bit support) takes
+    // longer than any PC.
+    static int startTimeoutMs();
 
     // Starts the bridge and checks that it speaks this protocol.
     void start();

@@ -34,6 +34,41 @@ if(NOT WIN32 AND TARGET bwsbridge)
 endif()
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION ${BRIX_INSTALL_EXAMPLESDIR})
 
+# The Windows runtime of a cross build: Qt's DLLs, the plugins the programs
+# load at run time (platform, SQL driver, style), qt.conf pointing Qt at
+# them, and the DLLs of MinGW's C++ runtime, which the compiler names.
+function(brix_deploy_cross_runtime)
+  set(qt_dlls "")
+  foreach(module Core Gui Widgets Sql)
+    list(APPEND qt_dlls $<TARGET_FILE:Qt6::${module}>)
+  endforeach()
+  install(FILES ${qt_dlls} DESTINATION ${BRIX_INSTALL_BINDIR})
+  foreach(plugin_dir_target platforms:QWindowsIntegrationPlugin sqldrivers:QSQLiteDriverPlugin
+                            styles:QWindowsVistaStylePlugin)
+    string(REPLACE ":" ";" pair ${plugin_dir_target})
+    list(GET pair 0 dir)
+    list(GET pair 1 target)
+    if(NOT TARGET Qt6::${target})
+      message(FATAL_ERROR "Qt for Windows lacks the ${target} plugin that brix needs")
+    endif()
+    install(FILES $<TARGET_FILE:Qt6::${target}> DESTINATION ${BRIX_INSTALL_BINDIR}/plugins/${dir})
+  endforeach()
+  set(conf ${CMAKE_BINARY_DIR}/deploy/qt.conf)
+  file(WRITE ${conf} "[Paths]\nPrefix = .\nPlugins = plugins\n")
+  install(FILES ${conf} DESTINATION ${BRIX_INSTALL_BINDIR})
+  set(runtime "")
+  foreach(dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
+    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${dll}
+                    OUTPUT_VARIABLE found OUTPUT_STRIP_TRAILING_WHITESPACE)
+    if(NOT IS_ABSOLUTE "${found}" OR NOT EXISTS "${found}")
+      message(FATAL_ERROR "the compiler does not know where ${dll} is (${found})")
+    endif()
+    get_filename_component(found "${found}" REALPATH)
+    list(APPEND runtime ${found})
+  endforeach()
+  install(FILES ${runtime} DESTINATION ${BRIX_INSTALL_BINDIR})
+endfunction()
+
 if(WIN32)
   # The bridge is a 32-bit program (the Access driver Windows ships is
   # 32-bit only), so it does not come out of this 64-bit build: it comes from
@@ -47,18 +82,25 @@ if(WIN32)
                     "and configure with -DBRIX_BRIDGE_EXE=<path>\\bwsbridge.exe.")
   endif()
 
-  # Qt's libraries and plugins (among them the windows platform and the
-  # sqlite SQL driver) beside the programs, by Qt's deployment tool, which
-  # takes what the programs link.
-  list(GET BRIX_PROGRAMS 0 main_program)
-  set(other_programs ${BRIX_PROGRAMS})
-  list(REMOVE_AT other_programs 0)
-  set(additional "")
-  foreach(program IN LISTS other_programs)
-    string(APPEND additional " \"\${QT_DEPLOY_BIN_DIR}/$<TARGET_FILE_NAME:${program}>\"")
-  endforeach()
-  set(deploy_script ${CMAKE_BINARY_DIR}/deploy-brix-$<CONFIG>.cmake)
-  file(GENERATE OUTPUT ${deploy_script} CONTENT "
+  if(CMAKE_CROSSCOMPILING)
+    # Built on Linux for Windows: Qt's deployment tool (windeployqt) is a
+    # Windows program and there is none here, so the runtime is deployed by
+    # name: what the programs link of Qt, the platform, SQL driver and style
+    # plugins they load, and MinGW's own runtime.
+    brix_deploy_cross_runtime()
+  else()
+    # Qt's libraries and plugins (among them the windows platform and the
+    # sqlite SQL driver) beside the programs, by Qt's deployment tool, which
+    # takes what the programs link.
+    list(GET BRIX_PROGRAMS 0 main_program)
+    set(other_programs ${BRIX_PROGRAMS})
+    list(REMOVE_AT other_programs 0)
+    set(additional "")
+    foreach(program IN LISTS other_programs)
+      string(APPEND additional " \"\${QT_DEPLOY_BIN_DIR}/$<TARGET_FILE_NAME:${program}>\"")
+    endforeach()
+    set(deploy_script ${CMAKE_BINARY_DIR}/deploy-brix-$<CONFIG>.cmake)
+    file(GENERATE OUTPUT ${deploy_script} CONTENT "
 set(QT_DEPLOY_BIN_DIR \"${BRIX_INSTALL_BINDIR}\")
 set(QT_DEPLOY_PLUGINS_DIR plugins)
 include(\"${QT_DEPLOY_SUPPORT}\")
@@ -69,7 +111,8 @@ qt_deploy_runtime_dependencies(
     PLUGINS_DIR plugins
     GENERATE_QT_CONF)
 ")
-  install(SCRIPT ${deploy_script})
+    install(SCRIPT ${deploy_script})
+  endif()
   if(MSVC)
     # The compiler's runtime beside the programs, for a PC without it.
     set(CMAKE_INSTALL_SYSTEM_RUNTIME_DESTINATION ${BRIX_INSTALL_BINDIR})

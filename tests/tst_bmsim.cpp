@@ -296,7 +296,7 @@ private slots:
         QVERIFY(p.waitForFinished(60'000));
         QCOMPARE(p.exitCode(), 0);
         QVERIFY(sawBusy);
-        QVERIFY(QString::fromUtf8(p.readAllStandardOutput()).contains("lock held once"));
+        QVERIFY(consoleText(p.readAllStandardOutput()).contains("lock held once"));
     }
 
     void badArguments_data()

@@ -40,26 +40,6 @@ void store(const QString &tarn, const QString &bmpro)
     stored.setValue("BMPro", bmpro);
 }
 
-// Restores an environment variable when it goes.
-class EnvironmentVariable
-{
-public:
-    explicit EnvironmentVariable(const char *name)
-        : m_name(name), m_was(qEnvironmentVariableIsSet(name)), m_value(qgetenv(name)) {}
-    ~EnvironmentVariable()
-    {
-        if (m_was)
-            qputenv(m_name, m_value);
-        else
-            qunsetenv(m_name);
-    }
-
-private:
-    const char *m_name;
-    bool m_was;
-    QByteArray m_value;
-};
-
 } // namespace
 
 class TestBrixset : public QObject
@@ -172,11 +152,8 @@ private slots:
     {
         QFETCH(int, programFiles);
         QFETCH(QString, bmpro);
-        EnvironmentVariable keep("ProgramFiles");
-        if (programFiles == 0)
-            qunsetenv("ProgramFiles");
-        else
-            qputenv("ProgramFiles", programFiles == 1 ? QByteArray() : QByteArray("D:\\Programy"));
+        ProgramFilesVariables variables;
+        variables.set(programFiles == 0 ? QVariant() : QVariant(programFiles == 1 ? QString() : QString("D:\\Programy")));
         TForm1 form;
         QCOMPARE(edit(form, "Edit1")->text(), QString("X:\\EXE\\TARN.INI"));
         QCOMPARE(edit(form, "Edit2")->text(), bmpro);

@@ -482,8 +482,9 @@ private slots:
         prompts.messageAnswers = {DialogResult::Yes};
         BuildBwsResult result;
         QVERIFY(BuildBwsFromTournament(state, path("C.inf"), prompts, rowsOnly(), &result));
-        QCOMPARE(prompts.asked[0].text, path("C.BWS") + Msg::ExistsOverwrite);
-        QVERIFY(!QFile::exists(path("C.BWS")));
+        QVERIFY2(samePath(prompts.asked[0].text, path("C.BWS") + Msg::ExistsOverwrite), qPrintable(prompts.asked[0].text));
+        // The old file went; the new one has the spelling the program writes.
+        QCOMPARE(QDir(m_dir.path()).entryList({QStringLiteral("*.bws")}, QDir::Files), QStringList{QStringLiteral("C.bws")});
         QCOMPARE(result.path, path("C.bws"));
         QCOMPARE(count(path("C.bws"), "RoundData"), 9);
     }

@@ -192,7 +192,7 @@ private slots:
 
         const ToolRun r = run({"open", m_dir.filePath("istn.BWS")});
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
-        QVERIFY2(r.out.contains("file: " + bws + "\n") && r.out.contains("tournament: pairs\n")
+        QVERIFY2(r.out.contains("file: " + bws + "\n", FileNameCase) && r.out.contains("tournament: pairs\n")
                      && r.out.contains("tables: 5\n") && r.out.contains("boards: 10\n")
                      && r.out.contains("terminal settings: stored as they stand\n"),
                  qPrintable(r.out));

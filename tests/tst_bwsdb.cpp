@@ -300,7 +300,8 @@ private slots:
             try {
                 BwsDatabase::open(path);
             } catch (const BrixError &e) {
-                QVERIFY2(e.text().startsWith(path), qPrintable(e.text()));
+                // The bridge names the file as Windows writes it.
+                QVERIFY2(e.text().startsWith(QDir::toNativeSeparators(path)), qPrintable(e.text()));
             }
         }
     }

@@ -502,15 +502,15 @@ private slots:
     void takStoresAndStarts()
     {
         // A stand-in for BMPro.exe that writes down the words it was given.
-        const QString bin = m_dir.filePath(QStringLiteral("bin"));
+        const QString bin = m_dir.filePath(QStringLiteral("Bridgemate Pro"));
         QDir().mkpath(bin);
         const QString program = bin + QStringLiteral("/BMPro.exe");
+        QVERIFY(QFile::copy(qEnvironmentVariable("BRIX_STANDIN_BMPRO"), program));
         const QString argsFile = m_dir.filePath(QStringLiteral("args.txt"));
-        writeFileBytes(program, "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + argsFile.toUtf8() + ".tmp' && mv '"
-                                    + argsFile.toUtf8() + ".tmp' '" + argsFile.toUtf8() + "'\n");
-        QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("BRIX_STANDIN_RECORD", QFile::encodeName(argsFile));
 
-        const QString dir = m_dir.filePath(QStringLiteral("Liga jesienna"));
+        // Spaces and Polish letters in the path, which goes to the program unquoted.
+        const QString dir = m_dir.filePath(QStringLiteral("Liga jesienna Łódź"));
         QDir().mkpath(dir);
         const QString event = newEvent();
         const QString path = dir + QStringLiteral("/Liga.bws");
@@ -531,8 +531,13 @@ private slots:
         QVERIFY(prompts.asked.isEmpty());
         QCOMPARE(settingsRow(path).value("LeadCard").toBool(), false);
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(argsFile), 10000);
-        QCOMPARE(QString::fromUtf8(readFileBytes(argsFile)).split('\n', Qt::SkipEmptyParts),
-                 (QStringList{"/f:[" + path + "]", "/s", "/r", "/m"}));
+        const QString given = QString::fromUtf8(readFileBytes(argsFile));
+#ifdef Q_OS_WIN
+        // The shell hands the program one line, the path in Windows' own form.
+        QCOMPARE(given, "/f:[" + QDir::toNativeSeparators(path) + "] /s /r /m\n");
+#else
+        QCOMPARE(given.split('\n', Qt::SkipEmptyParts), (QStringList{"/f:[" + path + "]", "/s", "/r", "/m"}));
+#endif
     }
 
     void takWithoutTheProgramShowsTheError()
@@ -571,17 +576,12 @@ private slots:
         QFETCH(QString, bmproPath);
         QFETCH(QVariant, programFiles);
         QFETCH(QString, program);
-        const QByteArray saved = qgetenv("ProgramFiles");
-        const bool had = qEnvironmentVariableIsSet("ProgramFiles");
-        if (programFiles.isValid())
-            qputenv("ProgramFiles", programFiles.toString().toLocal8Bit());
-        else
-            qunsetenv("ProgramFiles");
-        const QString got = BmproProgramPath(bmproPath);
-        if (had)
-            qputenv("ProgramFiles", saved);
-        else
-            qunsetenv("ProgramFiles");
+        QString got;
+        {
+            ProgramFilesVariables variables;
+            variables.set(programFiles);
+            got = BmproProgramPath(bmproPath);
+        }
         QCOMPARE(got, program);
         QCOMPARE(BmproParameters(QStringLiteral("C:\\T\\Liga.bws")), QStringLiteral("/f:[C:\\T\\Liga.bws] /s /r /m"));
         QCOMPARE(BmproArguments(QStringLiteral("C:\\T\\Liga jesień.bws")),

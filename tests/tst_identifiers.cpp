@@ -10,6 +10,7 @@
 
 #include "ScriptedPrompts.h"
 #include "TestFiles.h"
+#include "ToolRun.h"
 
 #include <QDir>
 #include <QFile>
@@ -434,7 +435,7 @@ private slots:
     // brixcli names on an individual event: the kind comes from the .bws.
     void cliNames()
     {
-        const QString cli = qEnvironmentVariable("BRIX_BIN_DIR") + "/brixcli";
+        const QString cli = toolPath("brixcli");
         if (!QFile::exists(cli))
             QSKIP("brixcli is not built");
         const QString ludex = m_dir.filePath(QStringLiteral("ludex-cli.mdb"));
@@ -451,20 +452,22 @@ private slots:
             p.start(cli, QStringList{"names", state.tournamentBase + ".bws"} + extra);
             if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit)
                 return -1;
-            output = QString::fromUtf8(p.readAllStandardOutput());
-            errors = QString::fromUtf8(p.readAllStandardError());
+            output = consoleText(p.readAllStandardOutput());
+            errors = consoleText(p.readAllStandardError());
             return p.exitCode();
         };
 
+        // brixcli names files as the system writes them.
+        const auto shown = [](const QString &path) { return QDir::toNativeSeparators(path); };
         QCOMPARE(names({}), 0);
         QCOMPARE(output.split('\n', Qt::SkipEmptyParts),
                  (QStringList{QString::fromUtf8("notice: Błędne ID zawodnika 3 !"), "names from the player database",
-                              "identifiers placed: 2, players found: 1", "written: " + lu1, "written: " + lza}));
+                              "identifiers placed: 2, players found: 1", "written: " + shown(lu1), "written: " + shown(lza)}));
         QCOMPARE(readFileBytes(lza).left(26), QByteArray("J Kos") + QByteArray(12, ' ') + "   5GDA  ");
 
         writeFileBytes(lza, "kept");
         QCOMPARE(names({}), 0);
-        QVERIFY2(output.contains("skipped: " + lu1 + " exists") && output.contains("skipped: " + lza + " exists"),
+        QVERIFY2(output.contains("skipped: " + shown(lu1) + " exists") && output.contains("skipped: " + shown(lza) + " exists"),
                  qPrintable(output));
         QCOMPARE(readFileBytes(lza), QByteArray("kept"));
 
@@ -476,8 +479,8 @@ private slots:
         UserSettings(QStringLiteral("QVX"), QStringLiteral("Tarn Vornik")).setValue(QStringLiteral("Tarn"), ini);
         QCOMPARE(names({"--names-base", "--overwrite"}), 0);
         QCOMPARE(output.split('\n', Qt::SkipEmptyParts),
-                 (QStringList{"names from the names base " + base, "identifiers placed: 2, players found: 1",
-                              "written: " + lza}));
+                 (QStringList{"names from the names base " + shown(base), "identifiers placed: 2, players found: 1",
+                              "written: " + shown(lza)}));
         QCOMPARE(readFileBytes(lza).mid(2 * 26, 26), QByteArray("E Lis") + QByteArray(12, ' ') + "   2OPO  ");
 
         // Neither source: the error of Ludex's absence, then the names base's.

@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QSettings>
 #include <QSqlQuery>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
@@ -359,7 +360,10 @@ private slots:
         TcollForm form({QStringLiteral("brix")}, install.path());
         QVERIFY(form.patternDirectoryIsPerUser());
         const QString perUser = QDir::fromNativeSeparators(form.patternDirectory());
-        QVERIFY2(perUser.startsWith(m_dir.filePath(QStringLiteral("data"))), qPrintable(perUser));
+        // The user's own data folder: the test's (XDG_DATA_HOME) off Windows,
+        // %LOCALAPPDATA% of the test's Wine prefix on Windows.
+        const QString dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+        QVERIFY2(perUser.startsWith(dataHome + QLatin1Char('/')), qPrintable(perUser + " " + dataHome));
         QVERIFY(perUser.endsWith(QStringLiteral("/BMT")));
         QVERIFY(QFileInfo(perUser).isDir());
 
@@ -383,7 +387,7 @@ private slots:
     {
         QTest::addColumn<QString>("command");
         QTest::addColumn<QStringList>("listed");
-        QTest::newRow("tournaments") << "ToolButton2" << QStringList{"LIGA.INF", "liga.inf", "Para.Ind"};
+        QTest::newRow("tournaments") << "ToolButton2" << QStringList{"LIGA.INF", "puchar.inf", "Para.Ind"};
         QTest::newRow("databases") << "ToolButton4" << QStringList{"LIGA.BWS", "para.bws"};
     }
 
@@ -392,7 +396,7 @@ private slots:
         QFETCH(QString, command);
         QFETCH(QStringList, listed);
         QTemporaryDir dir;
-        for (const char *name : {"LIGA.INF", "liga.inf", "Para.Ind", "LIGA.BWS", "para.bws", "LIGA.INR", "notes.txt"})
+        for (const char *name : {"LIGA.INF", "puchar.inf", "Para.Ind", "LIGA.BWS", "para.bws", "LIGA.INR", "notes.txt"})
             writeFileBytes(dir.filePath(QString::fromLatin1(name)), "x");
 
         TcollForm form({QStringLiteral("brix")}, m_programDir);
@@ -826,9 +830,21 @@ private slots:
         QMenu *menu = rightClickCell(form, 1, 1);
         QVERIFY(menu->actions().at(1)->isEnabled());
 
+#ifdef Q_OS_WIN
+        // Windows renames no file that a program holds open, as the window's
+        // timer connection holds the .bws: there the command's statement
+        // fails instead, its table gone.
+        const auto renameTable = [&](const char *from, const char *to) {
+            s.event.open()->exec(QStringLiteral("ALTER TABLE [%1] RENAME TO [%2]").arg(QLatin1String(from), QLatin1String(to)));
+        };
+        renameTable("ReceivedData", "ReceivedDataAway");
+        const auto restore = [&] { renameTable("ReceivedDataAway", "ReceivedData"); return true; };
+#else
         // The .bws is gone from its place when the command opens it.
         const QString away = s.event.bwsPath() + QStringLiteral(".away");
         QVERIFY(QFile::rename(s.event.bwsPath(), away));
+        const auto restore = [&] { return QFile::rename(away, s.event.bwsPath()); };
+#endif
         Messages messages;
         messages.answerNext(DialogResult::Ok);
         chooseMenuItem(menu, "Zgazaznaczenie1");
@@ -839,7 +855,7 @@ private slots:
         QVERIFY(child(form, "Button2")->isVisible());
         QVERIFY(!form.state().transferBusy);
 
-        QVERIFY(QFile::rename(away, s.event.bwsPath()));
+        QVERIFY(restore());
         QCOMPARE(s.marked(), 1);
         QCOMPARE(form.grid().cell(1, 1), QStringLiteral("1"));
     }

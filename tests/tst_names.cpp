@@ -236,7 +236,8 @@ private slots:
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 2); // no second record file beside it
         QCOMPARE(prompts.asked.size(), 2);
         QCOMPARE(prompts.asked.at(0).text, base + QStringLiteral(".LU2 istnieje.\nNadpisać?"));
-        QCOMPARE(prompts.asked.at(1).text, dir.filePath(QStringLiteral("t1.luc")) + QStringLiteral(" istnieje.\nNadpisać?"));
+        QVERIFY2(samePath(prompts.asked.at(1).text, dir.filePath(QStringLiteral("t1.luc")) + QStringLiteral(" istnieje.\nNadpisać?")),
+                 qPrintable(prompts.asked.at(1).text));
         QCOMPARE(prompts.asked.at(0).kind, MessageKind::Confirmation);
         QCOMPARE(prompts.asked.at(0).buttons, unsigned(MessageButton::Yes | MessageButton::No));
     }

@@ -13,6 +13,7 @@
 #include <QSettings>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -206,7 +207,8 @@ private slots:
         QTemporaryDir dir;
         writeFileBytes(dir.filePath("T1.INF"), "8");
         const QString base = dir.filePath("t1");
-        QCOMPARE(tarnPath(base, ".inf"), dir.filePath("T1.INF"));
+        const QString found = tarnPath(base, ".inf");
+        QVERIFY2(samePath(found, dir.filePath("T1.INF")) && QFileInfo(found).isFile(), qPrintable(found));
         // a new file keeps the spelling the program writes
         QCOMPARE(tarnPath(base, ".KNT"), base + ".KNT");
         QCOMPARE(cutExtension("/a.b/t1.INF"), QString("/a.b/t1"));

@@ -665,7 +665,7 @@ private slots:
             ReadTournamentHeader(st);
             QFAIL("no error");
         } catch (const BrixError &e) {
-            QVERIFY2(e.text().contains(path), qPrintable(e.text()));
+            QVERIFY2(e.text().contains(path, FileNameCase), qPrintable(e.text()));
         }
     }
 
@@ -718,7 +718,7 @@ private slots:
             OpenTournament(st, path, prompts);
             QFAIL("no error");
         } catch (const BrixError &e) {
-            QVERIFY2(e.text().contains(path), qPrintable(e.text()));
+            QVERIFY2(e.text().contains(path, FileNameCase), qPrintable(e.text()));
         }
     }
 
@@ -787,7 +787,7 @@ private slots:
 
     void cliMovement()
     {
-        const QString cli = qEnvironmentVariable("BRIX_BIN_DIR") + "/brixcli";
+        const QString cli = toolPath("brixcli");
         if (!QFile::exists(cli))
             QSKIP("brixcli is not built");
         const QString examples = testDataPath("../../examples");
@@ -801,7 +801,7 @@ private slots:
         QVERIFY(p.waitForFinished(60000));
         QCOMPARE(p.exitStatus(), QProcess::NormalExit);
         QCOMPARE(p.exitCode(), 0);
-        const QStringList lines = QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+        const QStringList lines = consoleText(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
         QVERIFY(lines.size() > 2);
         QCOMPARE(lines[0], QString("# T=7 R=7 S=1 E=0 F=0 boards=21 perRound=3 results=7 pairs=1 percent=2"));
         QVERIFY2(lines[1].startsWith("# boardNumbers: 101 102 103 "), qPrintable(lines[1]));
@@ -816,7 +816,7 @@ private slots:
         QVERIFY(bad.waitForFinished(60000));
         QCOMPARE(bad.exitStatus(), QProcess::NormalExit);
         QVERIFY(bad.exitCode() != 0);
-        const QStringList errors = QString::fromUtf8(bad.readAllStandardError()).split('\n', Qt::SkipEmptyParts);
+        const QStringList errors = consoleText(bad.readAllStandardError()).split('\n', Qt::SkipEmptyParts);
         QCOMPARE(errors.size(), 1);
         QVERIFY2(errors[0].contains("ZLY.inf") || errors[0].contains("ZLY.INF"), qPrintable(errors[0]));
     }
@@ -825,7 +825,7 @@ private slots:
     // command must not then accept the derived tables as if it had loaded it.
     void cliMovementRefusesAPatternOfAnotherShape()
     {
-        const QString cli = qEnvironmentVariable("BRIX_BIN_DIR") + "/brixcli";
+        const QString cli = toolPath("brixcli");
         if (!QFile::exists(cli))
             QSKIP("brixcli is not built");
         const QString examples = testDataPath("../../examples/nontypical");
@@ -840,7 +840,7 @@ private slots:
             p.start(cli, {"movement", dir + "/RESERWA.INF", "--sector-kind", "reservoir", "--pattern", dir + "/" + pattern});
             p.waitForFinished(60000);
             return std::make_pair(p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-                                  QString::fromUtf8(p.readAllStandardError()));
+                                  consoleText(p.readAllStandardError()));
         };
         QCOMPARE(movement("RESERWA.bmt").first, 0);
         const auto [code, error] = movement("INNY.bmt");

@@ -1,6 +1,7 @@
 #include "OdbcSession.h"
 
 #include "ConnectionStrings.h"
+#include "HostPath.h"
 #include "LockErrors.h"
 #include "OdbcValues.h" // the ODBC headers, Windows' first where it needs them
 #include "TextUtil.h"
@@ -232,8 +233,9 @@ std::u16string OdbcSession::connect(Engine engine, const std::u16string &path, s
         }
         driver = *picked;
     }
-    std::u16string connection = engine == Engine::Access ? accessConnectionString(driver, path)
-                                                         : sqliteConnectionString(driver, path, m_busyTimeoutMs);
+    const std::u16string file = driverFilePath(path);
+    std::u16string connection = engine == Engine::Access ? accessConnectionString(driver, file)
+                                                         : sqliteConnectionString(driver, file, m_busyTimeoutMs);
 
     const auto deadline = Clock::now() + std::chrono::milliseconds(m_busyTimeoutMs);
     for (;;) {

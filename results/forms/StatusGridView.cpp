@@ -400,19 +400,33 @@ QImage StatusGridView::pictureOf(const QString &text, QRgb background, const QSi
         QFont font = m_font;
         QFontMetrics fm(font, viewport());
         int advance = fm.horizontalAdvance(text);
+        // What the text inks may reach beyond its advance (a bold face drawn
+        // by thickening a regular one, as with Windows' "MS Sans Serif").
+        QRect ink = fm.tightBoundingRect(text);
         // A text wider than its cell (a three-digit board number in a column
         // of 18 pixels) is drawn narrower rather than cut, so that board 101
         // never reads as "10"; down to half its width, then the cell cuts it.
-        for (int stretch = 95; advance > size.width() - 2 && stretch >= 50; stretch -= 5) {
+        bool narrowed = false;
+        for (int stretch = 95; std::max(advance, ink.width()) > size.width() - 2 && stretch >= 50; stretch -= 5) {
             font.setStretch(stretch);
             fm = QFontMetrics(font, viewport());
             advance = fm.horizontalAdvance(text);
+            ink = fm.tightBoundingRect(text);
+            narrowed = true;
         }
+        // A face that cannot be stretched (a bitmap face, as Windows' own
+        // "MS Sans Serif") is squeezed by the painter instead.
+        const int wide = std::max(advance, ink.width());
+        const qreal squeeze = wide > size.width() - 2 ? std::max(0.5, qreal(size.width() - 2) / wide) : 1.0;
         p.setFont(font);
         p.setPen(QColor(TextColour));
-        // Centred across the cell, its top 2 pixels below the cell's top.
-        const int x = std::max(0, (size.width() + 1 - advance) / 2);
-        p.drawText(QPoint(x, 2 + fm.ascent()), text);
+        // Centred across the cell, its top 2 pixels below the cell's top; a
+        // narrowed text by its ink, which then fills the cell but its edges.
+        const qreal x = narrowed ? std::max(0.0, (size.width() - ink.width() * squeeze) / 2 - ink.left() * squeeze)
+                                 : std::max(0, (size.width() + 1 - advance) / 2);
+        p.translate(x, 0);
+        p.scale(squeeze, 1);
+        p.drawText(QPoint(0, 2 + fm.ascent()), text);
     }
     kept.push_back(CellPicture{background, size, image});
     ++m_pictureCount;

@@ -2,9 +2,17 @@
 
 #include "BrixError.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QtEndian>
+
+#ifdef Q_OS_WIN
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#endif
 
 void writeFileBytes(const QString &path, const QByteArray &bytes)
 {
@@ -34,6 +42,36 @@ QString testDataPath(const QString &name)
     return qEnvironmentVariable("BRIX_TEST_DATA") + QLatin1Char('/') + name;
 }
 
+ProgramFilesVariables::ProgramFilesVariables()
+{
+    QList<QByteArray> names{"ProgramFiles"};
+#if defined(Q_OS_WIN) && QT_POINTER_SIZE == 8
+    names.append("ProgramFiles(x86)");
+#endif
+    for (const QByteArray &name : names)
+        m_saved.push_back({name, qEnvironmentVariableIsSet(name.constData()), qgetenv(name.constData())});
+}
+
+ProgramFilesVariables::~ProgramFilesVariables()
+{
+    for (const Saved &s : m_saved) {
+        if (s.was)
+            qputenv(s.name.constData(), s.value);
+        else
+            qunsetenv(s.name.constData());
+    }
+}
+
+void ProgramFilesVariables::set(const QVariant &value)
+{
+    for (const Saved &s : m_saved) {
+        if (value.isValid())
+            qputenv(s.name.constData(), value.toString().toLocal8Bit());
+        else
+            qunsetenv(s.name.constData());
+    }
+}
+
 namespace {
 bool writable(const QString &path)
 {
@@ -52,13 +90,27 @@ bool runChattr(const QString &flag, const QString &path)
 ReadOnlyFile::ReadOnlyFile(const QString &path) : m_path(path)
 {
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadUser);
+#ifdef Q_OS_WIN
+    if (writable(path)) {
+        const HANDLE h = CreateFileW(reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(path).utf16()),
+                                     GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                                     nullptr);
+        if (h != INVALID_HANDLE_VALUE)
+            m_heldOpen = h;
+    }
+#else
     if (writable(path))
         m_immutable = runChattr(QStringLiteral("+i"), path);
+#endif
     m_readOnly = !writable(path);
 }
 
 ReadOnlyFile::~ReadOnlyFile()
 {
+#ifdef Q_OS_WIN
+    if (m_heldOpen)
+        CloseHandle(static_cast<HANDLE>(m_heldOpen));
+#endif
     if (m_immutable)
         runChattr(QStringLiteral("-i"), m_path);
     QFile::setPermissions(m_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);

@@ -11,7 +11,19 @@ QString ToolRun::describe() const
 
 QString toolPath(const QString &name)
 {
-    return qEnvironmentVariable("BRIX_BIN_DIR") + QLatin1Char('/') + name;
+#ifdef Q_OS_WIN
+    const QString suffix = QStringLiteral(".exe");
+#else
+    const QString suffix;
+#endif
+    return qEnvironmentVariable("BRIX_BIN_DIR") + QLatin1Char('/') + name + suffix;
+}
+
+QString consoleText(const QByteArray &bytes)
+{
+    QString text = QString::fromUtf8(bytes);
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    return text;
 }
 
 ToolRun runTool(const QString &name, const QStringList &args, const QByteArray &input, int timeoutMs)
@@ -29,8 +41,8 @@ ToolRun runTool(const QString &name, const QStringList &args, const QByteArray &
         return r;
     }
     r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
+    r.out = consoleText(p.readAllStandardOutput());
+    r.err = consoleText(p.readAllStandardError());
     return r;
 }
 

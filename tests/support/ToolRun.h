@@ -17,7 +17,11 @@ struct ToolRun
     QString describe() const;
 };
 
+// The program `name` of $BRIX_BIN_DIR (with ".exe" on Windows).
 QString toolPath(const QString &name);
+// What a tool wrote to a stream, as text with "\n" line ends: a console
+// program on Windows ends its lines with "\r\n".
+QString consoleText(const QByteArray &bytes);
 ToolRun runTool(const QString &name, const QStringList &args, const QByteArray &input = {}, int timeoutMs = 120'000);
 
 // The text of the BrixError that `f` throws, or an empty text when it throws none.

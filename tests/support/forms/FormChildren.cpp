@@ -28,10 +28,14 @@ QStringList layoutFaults(QWidget &form)
         if (!form.rect().contains(a->geometry()))
             faults << a->objectName() + QStringLiteral(" leaves the window");
         const auto *label = qobject_cast<QLabel *>(a);
-        if (label && label->wordWrap()) {
+        // An empty label cuts nothing; its size hint is no measure of that
+        // (Qt gives an empty label in Windows' bold "MS Sans Serif" one of
+        // 611 pixels).
+        const bool blank = label && label->text().isEmpty() && label->pixmap().isNull();
+        if (label && !blank && label->wordWrap()) {
             if (a->height() < a->heightForWidth(a->width()))
                 faults << a->objectName() + QStringLiteral(" cuts its last lines");
-        } else if ((label || qobject_cast<QAbstractButton *>(a)) && !qobject_cast<QPushButton *>(a)
+        } else if (!blank && (label || qobject_cast<QAbstractButton *>(a)) && !qobject_cast<QPushButton *>(a)
                    && a->width() < a->sizeHint().width()) {
             faults << a->objectName() + QStringLiteral(" cuts its text");
         }
