@@ -38,9 +38,11 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION ${BRIX_INSTALL_EXA
 # load at run time (platform, SQL driver, style), qt.conf pointing Qt at
 # them, and the DLLs of MinGW's C++ runtime, which the compiler names.
 function(brix_deploy_cross_runtime)
+  set(installed "") # below the install prefix, to strip afterwards
   set(qt_dlls "")
   foreach(module Core Gui Widgets Sql)
     list(APPEND qt_dlls $<TARGET_FILE:Qt6::${module}>)
+    list(APPEND installed ${BRIX_INSTALL_BINDIR}/$<TARGET_FILE_NAME:Qt6::${module}>)
   endforeach()
   install(FILES ${qt_dlls} DESTINATION ${BRIX_INSTALL_BINDIR})
   foreach(plugin_dir_target platforms:QWindowsIntegrationPlugin sqldrivers:QSQLiteDriverPlugin
@@ -52,6 +54,7 @@ function(brix_deploy_cross_runtime)
       message(FATAL_ERROR "Qt for Windows lacks the ${target} plugin that brix needs")
     endif()
     install(FILES $<TARGET_FILE:Qt6::${target}> DESTINATION ${BRIX_INSTALL_BINDIR}/plugins/${dir})
+    list(APPEND installed ${BRIX_INSTALL_BINDIR}/plugins/${dir}/$<TARGET_FILE_NAME:Qt6::${target}>)
   endforeach()
   set(conf ${CMAKE_BINARY_DIR}/deploy/qt.conf)
   file(WRITE ${conf} "[Paths]\nPrefix = .\nPlugins = plugins\n")
@@ -65,8 +68,15 @@ function(brix_deploy_cross_runtime)
     endif()
     get_filename_component(found "${found}" REALPATH)
     list(APPEND runtime ${found})
+    list(APPEND installed ${BRIX_INSTALL_BINDIR}/${dll})
   endforeach()
   install(FILES ${runtime} DESTINATION ${BRIX_INSTALL_BINDIR})
+  # Without their debugging information (MinGW's C++ runtime alone carries
+  # 20 MB of it); the programs themselves are stripped by CPack.
+  foreach(file IN LISTS installed)
+    install(CODE "execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-unneeded
+                  \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${file}\" COMMAND_ERROR_IS_FATAL ANY)")
+  endforeach()
 endfunction()
 
 if(WIN32)
@@ -139,6 +149,12 @@ if(WIN32)
   set(CPACK_NSIS_MUI_ICON ${PROJECT_SOURCE_DIR}/cmake/windows/brix.ico)
   set(CPACK_NSIS_MUI_UNIICON ${PROJECT_SOURCE_DIR}/cmake/windows/brix.ico)
   set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
+  # A 64-bit installer for 64-bit programs: it finds the 64-bit Program
+  # Files folder and registry view by itself, and needs no 32-bit layer on
+  # the machine that runs it.
+  set(CPACK_NSIS_DEFINES "Target amd64-unicode")
+  # The programs without their debugging information.
+  set(CPACK_STRIP_FILES ON)
   # Start menu entries for the two windowed programs.
   set(CPACK_PACKAGE_EXECUTABLES "")
   if(TARGET brix)

@@ -3,6 +3,7 @@
 #include "FormFont.h"
 
 #include <QContextMenuEvent>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -375,6 +376,43 @@ void StatusGridView::updateCell(GridCell cell)
 
 // ---- painting -------------------------------------------------------------
 
+StatusGridView::TextInk StatusGridView::inkOf(const QString &text, const QFont &font, int baseline, QRgb background,
+                                              const QSize &size, qreal ratio) const
+{
+    // Painted from x = 0 on a strip four cells wide, so that nothing is cut,
+    // and scanned for the pixels the text coloured.
+    QImage strip((QSizeF(size.width() * 4, size.height()) * ratio).toSize(), QImage::Format_RGB32);
+    strip.setDevicePixelRatio(ratio);
+    strip.setDotsPerMeterX(qRound(viewport()->logicalDpiX() / 0.0254));
+    strip.setDotsPerMeterY(qRound(viewport()->logicalDpiY() / 0.0254));
+    strip.fill(QColor(background));
+    {
+        QPainter p(&strip);
+        p.setFont(font);
+        p.setPen(QColor(TextColour));
+        p.drawText(QPoint(0, baseline), text);
+    }
+    const QRgb empty = QColor(background).rgb();
+    int left = -1, right = -1, top = -1, bottom = -1;
+    for (int y = 0; y < strip.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(strip.constScanLine(y));
+        for (int x = 0; x < strip.width(); ++x) {
+            if (line[x] == empty)
+                continue;
+            if (left < 0 || x < left)
+                left = x;
+            right = std::max(right, x);
+            if (top < 0)
+                top = y;
+            bottom = y;
+        }
+    }
+    if (left < 0)
+        return {};
+    // In the cell's pixels, not the device's.
+    return {left / ratio, (right + 1) / ratio, top / ratio, (bottom + 1) / ratio};
+}
+
 QImage StatusGridView::pictureOf(const QString &text, QRgb background, const QSize &size)
 {
     const qreal ratio = viewport()->devicePixelRatioF();
@@ -396,37 +434,50 @@ QImage StatusGridView::pictureOf(const QString &text, QRgb background, const QSi
     image.setDotsPerMeterY(qRound(viewport()->logicalDpiY() / 0.0254));
     image.fill(QColor(background));
     {
-        QPainter p(&image);
-        QFont font = m_font;
-        QFontMetrics fm(font, viewport());
-        int advance = fm.horizontalAdvance(text);
-        // What the text inks may reach beyond its advance (a bold face drawn
-        // by thickening a regular one, as with Windows' "MS Sans Serif").
-        QRect ink = fm.tightBoundingRect(text);
+        const QFontMetrics fm(m_font, viewport());
+        const int advance = fm.horizontalAdvance(text);
+        const int baseline = 2 + fm.ascent(); // the text's top 2 pixels below the cell's top
+        const int room = size.width() - 2;
         // A text wider than its cell (a three-digit board number in a column
         // of 18 pixels) is drawn narrower rather than cut, so that board 101
         // never reads as "10"; down to half its width, then the cell cuts it.
-        bool narrowed = false;
-        for (int stretch = 95; std::max(advance, ink.width()) > size.width() - 2 && stretch >= 50; stretch -= 5) {
-            font.setStretch(stretch);
-            fm = QFontMetrics(font, viewport());
-            advance = fm.horizontalAdvance(text);
-            ink = fm.tightBoundingRect(text);
-            narrowed = true;
+        // What counts is the ink as painted, not the font's metrics (a bold
+        // face may ink a pixel beyond its advance).
+        const TextInk plain = inkOf(text, m_font, baseline, background, size, ratio);
+        QFont font = m_font;
+        TextInk drawn = plain;
+        if (drawn.width() > room) {
+            // A bitmap face, as Windows' own "MS Sans Serif", gives way to a
+            // scalable one, made as high as it.
+            QFont twin = smoothlyScalable(m_font);
+            if (twin != m_font) {
+                twin.setPixelSize(QFontInfo(m_font).pixelSize());
+                drawn = inkOf(text, twin, baseline, background, size, ratio);
+                for (int k = 0; k < 6 && drawn.height() < plain.height(); ++k) {
+                    twin.setPixelSize(twin.pixelSize() + 1);
+                    drawn = inkOf(text, twin, baseline, background, size, ratio);
+                }
+                font = twin;
+            }
         }
-        // A face that cannot be stretched (a bitmap face, as Windows' own
-        // "MS Sans Serif") is squeezed by the painter instead.
-        const int wide = std::max(advance, ink.width());
-        const qreal squeeze = wide > size.width() - 2 ? std::max(0.5, qreal(size.width() - 2) / wide) : 1.0;
+        for (int stretch = 95; drawn.width() > room && stretch >= 50; stretch -= 5) {
+            font.setStretch(stretch);
+            drawn = inkOf(text, font, baseline, background, size, ratio);
+        }
+        // A face that cannot be narrowed that far is squeezed by the painter.
+        const qreal squeeze = drawn.width() > room ? std::max(0.5, qreal(room) / drawn.width()) : 1.0;
+        QPainter p(&image);
         p.setFont(font);
         p.setPen(QColor(TextColour));
-        // Centred across the cell, its top 2 pixels below the cell's top; a
-        // narrowed text by its ink, which then fills the cell but its edges.
-        const qreal x = narrowed ? std::max(0.0, (size.width() - ink.width() * squeeze) / 2 - ink.left() * squeeze)
-                                 : std::max(0, (size.width() + 1 - advance) / 2);
-        p.translate(x, 0);
+        // Centred across the cell (a narrowed text by its ink, which then
+        // fills the cell but its edges), its ink as high as the plain text's.
+        const bool asIs = font == m_font && squeeze == 1.0;
+        const qreal x = asIs ? std::max(0, (size.width() + 1 - advance) / 2)
+                             : std::max(0.0, (size.width() - drawn.width() * squeeze) / 2 - drawn.left * squeeze);
+        const qreal y = asIs ? 0.0 : plain.top - drawn.top;
+        p.translate(x, y);
         p.scale(squeeze, 1);
-        p.drawText(QPoint(0, 2 + fm.ascent()), text);
+        p.drawText(QPoint(0, baseline), text);
     }
     kept.push_back(CellPicture{background, size, image});
     ++m_pictureCount;

@@ -153,6 +153,20 @@ private:
     std::vector<Span> shownSpans(const std::vector<int> &sizes, int first, int extent) const;
     Drag resizeLineAt(const QPoint &pos) const;
     QImage pictureOf(const QString &text, QRgb background, const QSize &size);
+    // Where `text` inks when painted from x = 0 on `baseline` in `font`: its
+    // first column and row and one past its last, in the cell's pixels (all 0
+    // for no ink).
+    struct TextInk
+    {
+        qreal left = 0;
+        qreal right = 0;
+        qreal top = 0;
+        qreal bottom = 0;
+        qreal width() const { return right - left; }
+        qreal height() const { return bottom - top; }
+    };
+    TextInk inkOf(const QString &text, const QFont &font, int baseline, QRgb background, const QSize &size,
+                  qreal ratio) const;
     bool keyboardMenu(QEvent *event);
 
     StatusGrid *m_grid = nullptr;

@@ -1,6 +1,7 @@
 #include "FormFont.h"
 
 #include <QFontDatabase>
+#include <QFontInfo>
 
 namespace {
 
@@ -32,4 +33,21 @@ QFont formFontPixels(const QString &family, int pixelHeight, bool bold)
 QFont dialogFont()
 {
     return formFont(QStringLiteral("MS Sans Serif"), 8);
+}
+
+QFont smoothlyScalable(const QFont &font)
+{
+    const QString family = QFontInfo(font).family();
+    if (QFontDatabase::isSmoothlyScalable(family))
+        return font;
+    QFont scalable = font;
+    for (const char *twin : {"Microsoft Sans Serif", "Tahoma", "Arial"}) {
+        const QString name = QString::fromLatin1(twin);
+        if (QFontDatabase::hasFamily(name) && QFontDatabase::isSmoothlyScalable(name)) {
+            scalable.setFamily(name);
+            return scalable;
+        }
+    }
+    scalable.setFamily(QFontDatabase::systemFont(QFontDatabase::GeneralFont).family());
+    return scalable;
 }

@@ -14,3 +14,10 @@ QFont formFontPixels(const QString &family, int pixelHeight, bool bold = false);
 
 // The dialogs' own font: "MS Sans Serif", 8 points.
 QFont dialogFont();
+
+// `font` itself when its face scales smoothly, else the same size and weight
+// in a face that does: the first of "Microsoft Sans Serif" (the TrueType twin
+// of Windows' bitmap "MS Sans Serif"), "Tahoma", "Arial" that is installed,
+// or the platform's dialog font. A bitmap face can be drawn narrower only by
+// dropping columns of pixels, which turns a "0" into a "C".
+QFont smoothlyScalable(const QFont &font);
