@@ -5,10 +5,10 @@
 //  (c) one statement's round trip (a one-integer query), and the start of a
 //      connection (a new bridge and its connection).
 // Goal: the bridge costs at most twice the in-process figures of (a) and (b).
-#include "BenchEvent.h"
+#include "bench/support/BenchEvent.h"
 
-#include "BrixError.h"
-#include "TransferPass.h"
+#include "event/TransferPass.h"
+#include "shell/base/BrixError.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

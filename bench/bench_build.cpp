@@ -1,31 +1,19 @@
 // Building the .bws of four sections of 26 tables and 25 rounds: the empty
 // database and its tables, RoundData included (goal: under a second).
-#include "BenchEvent.h"
+#include "bench/support/BenchEvent.h"
 
-#include "BrixError.h"
-#include "BuildBws.h"
-#include "BwsSchema.h"
-#include "Prompts.h"
-#include "TournamentReader.h"
+#include "bwsdb/BwsSchema.h"
+#include "event/BuildBws.h"
+#include "event/OpenTournament.h"
+#include "event/ScriptedPrompts.h"
+#include "shell/base/BrixError.h"
+#include "tournament/TournamentReader.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTextStream>
 
-namespace {
-// Only a regular Mitchell is opened here: nothing to ask.
-class NoQuestions : public Prompts
-{
-public:
-    int askMessage(const QString &text, MessageKind, unsigned) override { throw BrixError(text); }
-    int chooseSectorKind(const std::array<bool, 4> &) override { return DialogResult::Cancel; }
-    int showSectorCheck(SectorCheckSession &) override { return DialogResult::Cancel; }
-    QString choosePatternToLoad() override { return {}; }
-    QString choosePatternToSave() override { return {}; }
-    int showEventSettings(EventSettingsForm &) override { return DialogResult::Cancel; }
-};
-} // namespace
 
 int main(int argc, char **argv)
 {
@@ -46,7 +34,8 @@ int main(int argc, char **argv)
         f.close();
 
         TournamentState state;
-        NoQuestions prompts;
+        // Only a regular Mitchell is opened here: nothing to ask.
+        ScriptedPrompts prompts;
         if (!OpenTournament(state, base + QStringLiteral(".inf"), prompts))
             throw BrixError(QStringLiteral("the tournament did not open"));
 

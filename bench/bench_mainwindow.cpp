@@ -1,4 +1,3 @@
-// brix-links: brix_mainwindow
 // Figures of the main window's tick as the director meets it: the .bws
 // opened from the tool bar, watching started, and Timer1Timer() run on the
 // GUI thread with everything the window does around the pass (the status
@@ -8,16 +7,16 @@
 //      first tick after the .bws was opened, so its connection opens in it;
 //  (e) a tick with nothing new over 100,000 marked rows;
 //  (g) a tick while the terminals' server holds the .bws exclusively.
-#include "BenchEvent.h"
-#include "HeldDatabase.h"
+#include "bench/support/BenchEvent.h"
+#include "tests/support/HeldDatabase.h"
 
-#include "BrixError.h"
-#include "DialogSeam.h"
-#include "EventSettingsDialog.h"
-#include "FileDialog.h"
-#include "StatusGrid.h"
-#include "TcollForm.h"
-#include "TransferPass.h"
+#include "bwsdb/forms/EventSettingsDialog.h"
+#include "event/StatusGrid.h"
+#include "event/TransferPass.h"
+#include "shell/base/BrixError.h"
+#include "shell/forms/DialogSeam.h"
+#include "shell/forms/FileDialog.h"
+#include "shell/program/TcollForm.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -4,10 +4,10 @@
 //      plainest way (no placement, no scoring, fixed records);
 //  (b) a pass with no new results over ReceivedData of 1,000 to 100,000
 //      marked rows: its cost should not grow with the table.
-#include "BenchEvent.h"
+#include "bench/support/BenchEvent.h"
 
-#include "BrixError.h"
-#include "TransferPass.h"
+#include "event/TransferPass.h"
+#include "shell/base/BrixError.h"
 
 #include <QCoreApplication>
 #include <QFile>

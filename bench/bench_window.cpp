@@ -1,4 +1,3 @@
-// brix-links: brix_results_forms
 // Figures of the window's timer and its grid, on the GUI thread as the
 // window runs them (offscreen unless QT_QPA_PLATFORM says otherwise):
 //  (d) one tick with 90 new results in an event of 4 sections x 26 tables x
@@ -10,13 +9,13 @@
 //      and the longest time the window does not answer, with the window's
 //      polling connection and with a connection that waits as long as the
 //      others do.
-#include "BenchEvent.h"
-#include "HeldDatabase.h"
+#include "bench/support/BenchEvent.h"
+#include "tests/support/HeldDatabase.h"
 
-#include "BrixError.h"
-#include "StatusGrid.h"
-#include "StatusGridView.h"
-#include "TransferPass.h"
+#include "event/StatusGrid.h"
+#include "event/TransferPass.h"
+#include "results/forms/StatusGridView.h"
+#include "shell/base/BrixError.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -269,7 +268,7 @@ void ticksUnderALock()
             }
             const PassOutcome after = tick(transfer, *db);
             out << "    " << what << ", " << (polling ? "polling connection" : "connection waiting as others do")
-                << " (" << (polling ? PollingBusyTimeoutMs : BwsDatabase::busyTimeoutMs()) << " ms a statement): "
+                << " (" << db->busyTimeoutMs() << " ms a statement): "
                 << ticks << " tick(s) [" << outcomes.join(QLatin1Char(' ')) << "], longest tick " << ms(longestTick)
                 << ", longest stall " << ms(longestGap) << "; released: next tick took " << after.transferred.size()
                 << "\n";

@@ -1,8 +1,8 @@
-#include "BmproLauncher.h"
+#include "bwsdb/BmproLauncher.h"
 
-#include "MessageTexts.h"
-#include "Prompts.h"
-#include "StoredPaths.h"
+#include "shell/base/MessageTexts.h"
+#include "shell/base/Prompts.h"
+#include "shell/base/StoredPaths.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -122,7 +122,7 @@ QString BmproFailureText(int code)
     }
 }
 
-BmproStart LaunchBmpro(const QString &bmproPath, const QString &bwsPath, Prompts &prompts)
+BmproStart LaunchBmpro(const QString &bmproPath, const QString &bwsPath, MessagePrompts &prompts)
 {
     const BmproStart start = StartBmpro(BmproProgramPath(bmproPath), bwsPath);
     if (!start.started)

@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-class Prompts;
+class MessagePrompts;
 
 // Starting Bridgemate Pro Control on a .bws. Success and failure come as the
 // Windows shell reports them; elsewhere a failure to start is mapped to the
@@ -36,4 +36,4 @@ QString BmproFailureText(int code);
 
 // Starts the program for the database and, when that fails, shows the error
 // in the message dialog (kind Error, button OK).
-BmproStart LaunchBmpro(const QString &bmproPath, const QString &bwsPath, Prompts &prompts);
+BmproStart LaunchBmpro(const QString &bmproPath, const QString &bwsPath, MessagePrompts &prompts);

@@ -1,4 +1,4 @@
-#include "BridgeClient.h"
+#include "bwsdb/BridgeClient.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "BridgeProtocol.h"
+#include "bwsdb/bridge/BridgeProtocol.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "BridgeSqlDriver.h"
+#include "bwsdb/BridgeSqlDriver.h"
 
-#include "BridgeClient.h"
+#include "bwsdb/BridgeClient.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -1,9 +1,9 @@
-#include "BwsDatabase.h"
+#include "bwsdb/BwsDatabase.h"
 
-#include "BridgeClient.h"
-#include "BridgeSqlDriver.h"
-#include "BrixError.h"
-#include "ConnectionStrings.h"
+#include "bwsdb/bridge/ConnectionStrings.h"
+#include "bwsdb/BridgeClient.h"
+#include "bwsdb/BridgeSqlDriver.h"
+#include "shell/base/BrixError.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,14 +17,6 @@ namespace {
 
 std::atomic<int> g_connectionCounter{0};
 
-int initialBusyTimeout()
-{
-    bool ok = false;
-    const int ms = qEnvironmentVariableIntValue("BRIX_BUSY_TIMEOUT_MS", &ok);
-    return ok && ms >= 0 ? ms : 5000;
-}
-
-std::atomic<int> g_busyTimeoutMs{initialBusyTimeout()};
 
 // Enough of a statement to recognise it in an error box.
 QString summary(const QString &sql)
@@ -175,29 +167,29 @@ BwsDatabase::Engine BwsDatabase::defaultEngine()
 #endif
 }
 
-int BwsDatabase::busyTimeoutMs()
+int BwsDatabase::defaultBusyTimeoutMs()
 {
-    return g_busyTimeoutMs.load();
+    static const int ms = [] {
+        bool ok = false;
+        const int fromEnvironment = qEnvironmentVariableIntValue("BRIX_BUSY_TIMEOUT_MS", &ok);
+        return ok && fromEnvironment >= 0 ? fromEnvironment : 5000;
+    }();
+    return ms;
 }
 
-void BwsDatabase::setBusyTimeoutMs(int ms)
-{
-    g_busyTimeoutMs.store(ms < 0 ? 0 : ms);
-}
-
-std::unique_ptr<BwsDatabase> BwsDatabase::open(const QString &path, Driver driver)
+std::unique_ptr<BwsDatabase> BwsDatabase::open(const QString &path, Driver driver, int busyTimeoutMs)
 {
     const Engine engine = engineOf(path);
     if (engine == Engine::Access)
         driver = Driver::Bridge;
-    return std::unique_ptr<BwsDatabase>(new BwsDatabase(path, engine, driver));
+    return std::unique_ptr<BwsDatabase>(new BwsDatabase(path, engine, driver, busyTimeoutMs < 0 ? 0 : busyTimeoutMs));
 }
 
-BwsDatabase::BwsDatabase(const QString &path, Engine engine, Driver driver)
-    : m_path(path), m_engine(engine), m_driver(driver),
+BwsDatabase::BwsDatabase(const QString &path, Engine engine, Driver driver, int busyTimeoutMs)
+    : m_path(path), m_engine(engine), m_driver(driver), m_busyTimeoutMs(busyTimeoutMs),
       m_connection(QStringLiteral("brix-bws-%1").arg(++g_connectionCounter))
 {
-    const int timeout = busyTimeoutMs();
+    const int timeout = m_busyTimeoutMs;
     if (driver == Driver::Native) {
         if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE")))
             throw BrixError(path + QStringLiteral(": brak sterownika SQLite (QSQLITE) w tej instalacji"));

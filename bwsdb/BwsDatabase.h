@@ -38,7 +38,14 @@ public:
 
     // Opens an existing file. Throws when it is missing or is neither a SQLite
     // nor a Jet database. An Access file always goes through the bridge.
-    static std::unique_ptr<BwsDatabase> open(const QString &path, Driver driver = defaultDriver());
+    // busyTimeoutMs: how long each statement of this connection waits for a
+    // lock held by another program before it gives up with BrixBusyError.
+    static std::unique_ptr<BwsDatabase> open(const QString &path, Driver driver = defaultDriver(),
+                                             int busyTimeoutMs = defaultBusyTimeoutMs());
+    static std::unique_ptr<BwsDatabase> open(const QString &path, int busyTimeoutMs)
+    {
+        return open(path, defaultDriver(), busyTimeoutMs);
+    }
 
     // The road SQLite files take: Native, or Bridge when BRIX_BWS_DRIVER is
     // "bridge" (the whole program then runs its .bws through bwsbridge, as
@@ -67,11 +74,9 @@ public:
     // text on success, else the text of the failure.
     static QString createAccessFile(const QString &path);
 
-    // How long a statement waits for a lock held by another program before it
-    // gives up with BrixBusyError. Applies to connections opened afterwards.
-    // Starts at 5000 ms, or at BRIX_BUSY_TIMEOUT_MS when that is set.
-    static int busyTimeoutMs();
-    static void setBusyTimeoutMs(int ms);
+    // The lock wait of a connection opened without one: 5000 ms, or
+    // BRIX_BUSY_TIMEOUT_MS when that is set.
+    static int defaultBusyTimeoutMs();
 
     ~BwsDatabase();
     BwsDatabase(const BwsDatabase &) = delete;
@@ -80,6 +85,7 @@ public:
     const QString &path() const { return m_path; }
     Engine engine() const { return m_engine; }
     Driver driver() const { return m_driver; }
+    int busyTimeoutMs() const { return m_busyTimeoutMs; }
     QSqlDatabase &database() { return m_db; }
     // The bridge process of a Bridge connection; 0 for Native or when none runs.
     qint64 bridgeProcessId() const;
@@ -109,13 +115,14 @@ public:
     bool hasColumn(const QString &table, const QString &column);
 
 private:
-    BwsDatabase(const QString &path, Engine engine, Driver driver);
+    BwsDatabase(const QString &path, Engine engine, Driver driver, int busyTimeoutMs);
     [[noreturn]] void raise(const QString &what, const QSqlError &error) const;
     bool isBusy(const QSqlError &error) const;
 
     QString m_path;
     Engine m_engine;
     Driver m_driver;
+    int m_busyTimeoutMs;
     QString m_connection;
     QSqlDatabase m_db;
     BridgeSqlDriver *m_bridge = nullptr; // owned by m_db

@@ -1,7 +1,7 @@
-#include "BwsSchema.h"
+#include "bwsdb/BwsSchema.h"
 
-#include "BrixError.h"
-#include "UserSettings.h"
+#include "shell/base/BrixError.h"
+#include "shell/base/UserSettings.h"
 
 #include <QDir>
 #include <QFile>

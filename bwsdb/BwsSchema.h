@@ -1,6 +1,6 @@
 #pragma once
 
-#include "BwsDatabase.h"
+#include "bwsdb/BwsDatabase.h"
 
 #include <QString>
 

@@ -1,9 +1,9 @@
-#include "PlayerDatabase.h"
+#include "bwsdb/PlayerDatabase.h"
 
-#include "BrixError.h"
-#include "BwsDatabase.h"
+#include "bwsdb/BwsDatabase.h"
+#include "shell/base/BrixError.h"
 
-#include "UserSettings.h"
+#include "shell/base/UserSettings.h"
 
 QString PlayerDatabasePath()
 {

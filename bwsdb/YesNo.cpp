@@ -1,4 +1,4 @@
-#include "YesNo.h"
+#include "bwsdb/YesNo.h"
 
 #include <QString>
 

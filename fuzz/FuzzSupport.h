@@ -1,12 +1,12 @@
 #pragma once
 
 // Pieces shared by the fuzz targets: a cursor over the fuzz input, a scratch
-// directory for readers that only take paths, and Prompts that answer from
+// directory for the files a director names, and a director that answers from
 // the input without ever blocking.
 
-#include "BrixError.h"
-#include "Prompts.h"
-#include "SectorCheck.h"
+#include "event/ScriptedPrompts.h"
+#include "shell/base/BrixError.h"
+#include "tournament/SectorCheck.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace fuzz {
@@ -107,53 +108,39 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
 };
 
-// The director, played by the input. Every question gets an answer at once;
+// The director, played by the input: the scripted prompts of the tests,
+// answering from the input's bytes. Every question gets an answer at once;
 // the sector check grid is shown a bounded number of times and then accepted
 // or abandoned, so a reader can never wait on it for ever.
-class FuzzPrompts : public Prompts
+class Director
 {
 public:
-    // `script` supplies the answers in order (cycled); `patternToLoad` is the
-    // path offered when the grid asks to load a pattern (empty: cancelled).
-    FuzzPrompts(QByteArray script, QString patternToLoad, QString patternToSave)
-        : m_script(std::move(script)), m_load(std::move(patternToLoad)), m_save(std::move(patternToSave))
+    // `script` supplies the answers in order (cycled); `pattern` is the
+    // pattern file offered when the grid asks to load one (none: cancelled).
+    // The pattern is written to the scratch folder only when it is asked for.
+    Director(QByteArray script, std::optional<QByteArray> pattern)
+        : m_script(std::move(script)), m_pattern(std::move(pattern))
     {
-    }
-
-    int sectorChecksShown = 0;
-    int messagesAsked = 0;
-
-    int askMessage(const QString &, MessageKind, unsigned buttons) override
-    {
-        ++messagesAsked;
-        if (messagesAsked > 1000) {
-            std::fprintf(stderr, "fuzz: more than 1000 messages for one input\n");
-            std::abort();
-        }
-        if (buttons == MessageButton::Ok)
-            return DialogResult::Ok;
-        static const int answers[] = {DialogResult::Yes, DialogResult::No, DialogResult::Cancel};
-        return answers[next() % 3];
-    }
-
-    int chooseSectorKind(const std::array<bool, 4> &enabled) override
-    {
-        const uint8_t b = next();
-        const int k = b % 5;
-        if (k == 4)
-            return 2; // closed
-        // A director can only pick an offered kind; the input may still ask
-        // for one that is not, to see the reader cope (high bit set).
-        if (!enabled[size_t(k)] && !(b & 0x80))
-            return 2;
-        return 501 + k;
-    }
-
-    int showSectorCheck(SectorCheckSession &session) override
-    {
-        ++sectorChecksShown;
-        for (int presses = 0;; ++presses) {
-            SectorCheckGrid &grid = session.grid();
+        prompts.onMessage = [this](const ScriptedPrompts::Asked &) -> std::optional<DialogResult> {
+            if (prompts.asked.size() > 1000) {
+                std::fprintf(stderr, "fuzz: more than 1000 messages for one input\n");
+                std::abort();
+            }
+            static const DialogResult answers[] = {DialogResult::Yes, DialogResult::No, DialogResult::Cancel};
+            return answers[next() % 3];
+        };
+        prompts.onSectorKind = [this](const std::array<bool, 4> &enabled) {
+            const uint8_t b = next();
+            const int k = b % 5;
+            if (k == 4)
+                return SectorKind::Closed;
+            // A director can only pick an offered kind; the input may still ask
+            // for one that is not, to see the reader cope (high bit set).
+            if (!enabled[size_t(k)] && !(b & 0x80))
+                return SectorKind::Closed;
+            return SectorKind(int(SectorKind::ReservoirHowell) + k);
+        };
+        prompts.onSectorCheck = [this](SectorCheckGrid &grid) {
             // A few edits of the table and round cells, as a director types them.
             const int edits = next() % 4;
             for (int i = 0; i < edits; ++i) {
@@ -164,25 +151,26 @@ public:
                 const QString text = (v & 0x80) ? QStringLiteral("x%1").arg(v) : QString::number(int(v) - 8);
                 StringGrid1SetEditText(grid, column, row, text);
             }
-            if (presses > 24)
+            if (++m_presses > 25)
                 return (next() & 1) ? 1 : 2;
             static const int answers[] = {1, 2, 4, 5, 6, 7, 6, 0};
-            bool open = true;
-            switch (const int answer = answers[next() % 8]) {
-            case 4: open = session.loadPattern(); break;
-            case 5: open = session.savePattern(); break;
-            case 6: open = session.next(); break;
-            case 7: open = session.previous(); break;
-            default: return answer;
-            }
-            if (!open)
-                return 2;
-        }
+            return answers[next() % 8];
+        };
+        prompts.onPatternToLoad = [this] {
+            if (!m_pattern || !(next() & 1))
+                return QString();
+            Scratch::instance().write(QStringLiteral("P.bmt"), *m_pattern);
+            return Scratch::instance().path(QStringLiteral("P.bmt"));
+        };
+        prompts.onPatternToSave = [this] {
+            return (next() & 1) ? Scratch::instance().path(QStringLiteral("S.bmt")) : QString();
+        };
+        prompts.onEventSettings = [](EventSettingsForm &) { return EventSettingsAnswer::Abandon; };
     }
+    Director(const Director &) = delete;
+    Director &operator=(const Director &) = delete;
 
-    QString choosePatternToLoad() override { return (next() & 1) ? m_load : QString(); }
-    QString choosePatternToSave() override { return (next() & 1) ? m_save : QString(); }
-    int showEventSettings(EventSettingsForm &) override { return 2; }
+    ScriptedPrompts prompts;
 
 private:
     uint8_t next()
@@ -196,8 +184,8 @@ private:
 
     QByteArray m_script;
     qsizetype m_at = 0;
-    QString m_load;
-    QString m_save;
+    std::optional<QByteArray> m_pattern;
+    int m_presses = 0;
 };
 
 // With BRIX_FUZZ_VERBOSE set, the text of an expected error is shown: for

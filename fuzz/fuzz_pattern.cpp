@@ -4,8 +4,8 @@
 // regular sections 0..2, rounds 1..4), the rest is the pattern file.
 // A pattern that loads must survive being written and read again.
 
-#include "FuzzSupport.h"
-#include "TText.h"
+#include "fuzz/FuzzSupport.h"
+#include "tournament/TText.h"
 
 namespace {
 
@@ -44,10 +44,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     TournamentState state = makeState(shape, more);
     const TournamentState before = state;
     const int32_t p0 = state.sectionCount * state.roundCount;
-    fuzz::FuzzPrompts prompts{QByteArray(), QString(), QString()};
+    fuzz::Director director{QByteArray(), std::nullopt};
     try {
         TText in(bytes, QStringLiteral("P.bmt"));
-        const bool loaded = ReadPattern(in, state, p0, prompts);
+        const bool loaded = ReadPattern(in, state, p0, director.prompts);
         if (!loaded) {
             if (state.movement != before.movement)
                 fuzz::finding("a refused pattern changed the movement");
@@ -69,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const QByteArray written = PatternBytes(state, state.extraTables, p0);
         TournamentState reread = before;
         TText again(written, QStringLiteral("S.bmt"));
-        if (!ReadPattern(again, reread, p0, prompts))
+        if (!ReadPattern(again, reread, p0, director.prompts))
             fuzz::finding("a written pattern is refused by its own tournament");
         for (int32_t j = 1; j <= state.tableCount; ++j) {
             for (int32_t e = 1; e <= state.extraTables; ++e) {

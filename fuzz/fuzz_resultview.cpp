@@ -5,8 +5,8 @@
 // NUL byte, and the contract file. The first ten bytes after the control byte
 // are also described directly as one score word and one contract record.
 
-#include "FuzzSupport.h"
-#include "ResultView.h"
+#include "fuzz/FuzzSupport.h"
+#include "results/ResultView.h"
 
 #include <QtEndian>
 

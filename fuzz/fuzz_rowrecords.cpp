@@ -4,11 +4,11 @@
 // of board number, then contract, declarer, result, lead and remarks
 // separated by NUL bytes.
 
-#include "FuzzSupport.h"
-#include "FuzzText.h"
-#include "ResultView.h"
-#include "RowRecords.h"
-#include "ScoreProvider.h"
+#include "fuzz/FuzzSupport.h"
+#include "fuzz/FuzzText.h"
+#include "results/ResultView.h"
+#include "results/RowRecords.h"
+#include "results/ScoreProvider.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -3,9 +3,9 @@
 // Input: four bytes board, four bytes result, one control byte (bit 0: text
 // as raw UTF-16), then the contract text.
 
-#include "FuzzSupport.h"
-#include "FuzzText.h"
-#include "ScoreProvider.h"
+#include "fuzz/FuzzSupport.h"
+#include "fuzz/FuzzText.h"
+#include "results/ScoreProvider.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -1,18 +1,20 @@
-// OpenTournament on an arbitrary tournament file, with an arbitrary board
-// numbering beside it and an arbitrary sector pattern the director may load.
+// Reading a tournament from arbitrary bytes: the tournament file, an
+// arbitrary board numbering beside it and an arbitrary sector pattern the
+// director may load.
 //
 // Input: one control byte, then parts separated by NUL bytes:
 //   tournament file (.INF or .IND) \0 .INR \0 .bmt \0 director's answers
 // A missing part is a missing file (no .INR, no pattern, no answers).
+//
+// The readers read bytes (TournamentBytes): no file is written or read for an
+// input, but the pattern the director chooses to load or save in the sector
+// check grid, which is a file he names.
 
-#include "FuzzSupport.h"
-#include "TournamentReader.h"
+#include "fuzz/FuzzSupport.h"
+#include "tournament/TournamentReader.h"
+#include "tournament/TournamentSource.h"
 
 namespace {
-
-// Spellings of the names Tarn's files may have on a Windows disk.
-const char *const PairsNames[] = {"T.INF", "t.inf", "T.Inf", "T.inF"};
-const char *const IndividualNames[] = {"T.IND", "t.ind", "T.Ind", "T.inD"};
 
 void checkOpened(const TournamentState &state)
 {
@@ -39,43 +41,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QList<QByteArray> parts = fuzz::splitAt(cursor.rest(), '\0');
 
     const bool individual = control & 1;
-    const bool withKnt = !(control & 2); // an existing .KNT is left alone: no 32 MB writes
-    const int spelling = (control >> 2) & 3;
-    const bool inrLower = control & 16;
-
-    fuzz::Scratch &scratch = fuzz::Scratch::instance();
-    scratch.clear();
-
-    const QString fileName = QString::fromLatin1(individual ? IndividualNames[spelling] : PairsNames[spelling]);
-    scratch.write(fileName, parts.value(0));
-    if (parts.size() > 1)
-        scratch.write(inrLower ? QStringLiteral("t.inr") : QStringLiteral("T.INR"), parts.at(1));
-    QString pattern;
-    if (parts.size() > 2) {
-        pattern = scratch.path(QStringLiteral("P.bmt"));
-        scratch.write(QStringLiteral("P.bmt"), parts.at(2));
-    }
-    if (withKnt)
-        scratch.write(QStringLiteral("T.KNT"), QByteArray(16, '\0'));
-
-    fuzz::FuzzPrompts prompts(parts.value(3), pattern, scratch.path(QStringLiteral("S.bmt")));
-    TournamentState state;
+    const std::optional<QByteArray> numbering = parts.size() > 1 ? std::optional<QByteArray>(parts.at(1)) : std::nullopt;
+    const TournamentBytes source(QStringLiteral("T"), !individual, parts.value(0), numbering);
+    fuzz::Director director(parts.value(3), parts.size() > 2 ? std::optional<QByteArray>(parts.at(2)) : std::nullopt);
     try {
-        // The director may choose any spelling; the file found is the one on disk.
-        const QString chosen = scratch.path((control & 32) ? fileName : fileName.toUpper());
-        const bool build = OpenTournament(state, chosen, prompts);
-        if (build)
-            checkOpened(state);
+        TournamentReading reading(source);
+        const std::optional<TournamentState> read = reading.finish(director.prompts);
+        if (!read)
+            return 0;
+        const TournamentState &state = *read;
+        checkOpened(state);
 
         // What happens later with the same files: the header and pair list are
         // read again when the .bws is opened, board numbers when results come.
         TournamentState again = state;
-        ReadTournamentHeader(again);
-        const std::vector<int32_t> list = ReadPairList(state);
+        ReadTournamentHeader(source, again);
+        const std::vector<int32_t> list = ReadPairList(source, state);
         if (list.size() != size_t(state.pairListLength))
             fuzz::finding("pair list read again has another length");
         for (int32_t i : {-1, 0, 1, 2, state.boardCount, state.boardCount < INT32_MAX ? state.boardCount + 1 : 0})
-            BoardNumberFor(state, i);
+            BoardNumberFor(source, i);
     } catch (const BrixError &e) {
         fuzz::expected(e);
         // A clear error naming the file is the expected answer to bad input.

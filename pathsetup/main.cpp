@@ -1,4 +1,4 @@
-#include "PathSetupForm.h"
+#include "pathsetup/forms/PathSetupForm.h"
 
 #include <QApplication>
 

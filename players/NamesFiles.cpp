@@ -1,9 +1,9 @@
-#include "NamesFiles.h"
+#include "players/NamesFiles.h"
 
-#include "BrixError.h"
-#include "MessageTexts.h"
-#include "Prompts.h"
-#include "TarnPath.h"
+#include "shell/base/BrixError.h"
+#include "shell/base/MessageTexts.h"
+#include "shell/base/Prompts.h"
+#include "shell/base/TarnPath.h"
 
 #include <QFile>
 #include <algorithm>
@@ -83,7 +83,7 @@ QString namesPath(const QString &base, bool isPairs, bool listFile)
 }
 
 // True when the file may be written: it is new, or the director said Yes.
-bool mayWrite(const QString &path, Prompts &prompts)
+bool mayWrite(const QString &path, MessagePrompts &prompts)
 {
     if (!QFile::exists(path))
         return true;
@@ -151,7 +151,7 @@ QByteArray NamesRecord(const PlayerSlot &slot, bool convert)
         + fixedRight(withoutQuestionMarks(slot.OKREG), 5);
 }
 
-bool WriteNamesList(const QString &base, bool isPairs, const std::vector<PlayerSlot> &slotTable, Prompts &prompts)
+bool WriteNamesList(const QString &base, bool isPairs, const std::vector<PlayerSlot> &slotTable, MessagePrompts &prompts)
 {
     const QString path = namesPath(base, isPairs, true);
     if (!mayWrite(path, prompts))
@@ -170,7 +170,7 @@ bool WriteNamesList(const QString &base, bool isPairs, const std::vector<PlayerS
 }
 
 bool WriteNamesRecords(const QString &base, bool isPairs, const std::vector<PlayerSlot> &slotTable, bool convert,
-                       Prompts &prompts)
+                       MessagePrompts &prompts)
 {
     const QString path = namesPath(base, isPairs, false);
     if (!mayWrite(path, prompts))

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "PlayerSlot.h"
+#include "players/PlayerSlot.h"
 
 #include <QByteArray>
 #include <QString>
 #include <optional>
 #include <vector>
 
-class Prompts;
+class MessagePrompts;
 
 // Tarn's two names files beside the tournament: the list file (".LU2" pairs,
 // ".LU1" individual), eight CR LF lines per player in Windows-1250, and the
@@ -24,12 +24,12 @@ class Prompts;
 // the function returns false. Otherwise the file is written anew and true is
 // returned. A file that cannot be created or written throws BrixError naming
 // it; what was written so far stays on disk.
-bool WriteNamesList(const QString &base, bool isPairs, const std::vector<PlayerSlot> &slotTable, Prompts &prompts);
+bool WriteNamesList(const QString &base, bool isPairs, const std::vector<PlayerSlot> &slotTable, MessagePrompts &prompts);
 
 // `convert`: the names come in Windows-1250 (player database) and go into
 // Tarn's character set; false when they come from the names base already in it.
 bool WriteNamesRecords(const QString &base, bool isPairs, const std::vector<PlayerSlot> &slotTable, bool convert,
-                       Prompts &prompts);
+                       MessagePrompts &prompts);
 
 // The 18 Polish letters from Windows-1250 into Tarn's character set, byte by
 // byte; every input byte is looked at once, so a replaced byte is never

@@ -1,7 +1,7 @@
-#include "ResultFiles.h"
+#include "results/ResultFiles.h"
 
-#include "BrixError.h"
-#include "TarnPath.h"
+#include "shell/base/BrixError.h"
+#include "shell/base/TarnPath.h"
 
 #include <QFile>
 

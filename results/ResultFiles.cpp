@@ -1,8 +1,8 @@
-#include "ResultFiles.h"
+#include "results/ResultFiles.h"
 
-#include "BrixError.h"
-#include "Checked.h"
-#include "TarnPath.h"
+#include "shell/base/BrixError.h"
+#include "shell/base/Checked.h"
+#include "shell/base/TarnPath.h"
 
 #include <QFile>
 #include <QtEndian>

@@ -1,7 +1,7 @@
-#include "ResultView.h"
+#include "results/ResultView.h"
 
-#include "BrixError.h"
-#include "TarnPath.h"
+#include "shell/base/BrixError.h"
+#include "shell/base/TarnPath.h"
 
 #include <QFile>
 #include <QStringList>

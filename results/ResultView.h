@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ResultFiles.h"
+#include "results/ResultFiles.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "RowRecords.h"
+#include "results/RowRecords.h"
 
-#include "ScoreProvider.h"
+#include "results/ScoreProvider.h"
 
 #include <QtEndian>
 #include <algorithm>
@@ -96,6 +96,12 @@ ContractRecord playedRecord(const QString &contractText, const QString &declarer
 
 } // namespace
 
+QString NormalisedRemarks(const QString &remarks)
+{
+    const QString r = remarks.trimmed();
+    return r == QLatin1String("Not played") ? QStringLiteral("50%-50%") : r;
+}
+
 RowRecords BuildRowRecords(const ReceivedResult &row)
 {
     RowRecords out;
@@ -105,9 +111,7 @@ RowRecords BuildRowRecords(const ReceivedResult &row)
         return out;
     }
 
-    QString remarks = row.remarks.trimmed();
-    if (remarks == QLatin1String("Not played"))
-        remarks = QStringLiteral("50%-50%");
+    QString remarks = NormalisedRemarks(row.remarks);
 
     if (remarks.contains(QLatin1Char('%'))) {
         int a = 50;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ResultFiles.h"
+#include "results/ResultFiles.h"
 
 #include <QString>
 #include <cstdint>
@@ -27,3 +27,7 @@ struct RowRecords
 };
 
 RowRecords BuildRowRecords(const ReceivedResult &row);
+
+// The remarks of a row as results read them: trimmed, and a board "Not
+// played" as the average "50%-50%".
+QString NormalisedRemarks(const QString &remarks);

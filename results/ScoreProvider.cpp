@@ -1,4 +1,4 @@
-#include "ScoreProvider.h"
+#include "results/ScoreProvider.h"
 
 #include <limits>
 

@@ -1,80 +1,28 @@
-#include "IndividualReader.h"
+#include "tournament/TournamentReader.h"
 
-#include "BrixError.h"
-#include "Checked.h"
-#include "NonTypical.h"
-#include "ResultFiles.h"
-#include "TText.h"
-#include "TarnPath.h"
-#include "TournamentData.h"
-#include "TournamentReader.h"
+#include "shell/base/BrixError.h"
+#include "shell/base/Checked.h"
+#include "tournament/NonTypical.h"
+#include "tournament/TournamentData.h"
+#include "tournament/TText.h"
 
 using namespace tournamentdata;
 
-namespace {
-
-// Adds the rounds low + 1 .. high to the switch rounds. The set holds rounds
-// 0 to 255: a bound above that is an error of the file, also when the range
-// is empty. Rounds below 1 do not exist and are left out.
-void addSwitchRange(SwitchRounds &rounds, int64_t low, int64_t high, const QString &file)
+// The body of an individual tournament (.IND): the player list, then for
+// every board set and every round of every regular section the table and the
+// four players; an extra block (non-typical part) is resolved with the
+// director's help.
+std::optional<TournamentState> TournamentReading::finishIndividual(TournamentPrompts &prompts)
 {
-    for (const int64_t bound : {low + 1, high})
-        if (bound > 255)
-            brixFail(QStringLiteral("%1: runda zmiany kierunków %2 poza zakresem 0..255").arg(file).arg(bound));
-    if (high < low + 1)
-        return;
-    for (int64_t r = std::max<int64_t>(low + 1, 0); r <= high; ++r)
-        rounds.set(size_t(r));
-}
-
-} // namespace
-
-bool ReadIndividualTournament(TournamentState &state, Prompts &prompts)
-{
-    state.isPairs = false;
-    state.tournamentBase = cutExtension(state.tournamentBase);
-    const QString file = tarnPath(state.tournamentBase, QStringLiteral(".ind"));
-    TText in(file);
-
-    state.tableCount = in.ReadNumber() % 10000;
-    state.roundCount = in.ReadNumber();
-    state.boardsPerRound = in.ReadNumber();
-    state.sectionCount = in.ReadNumber();
-    state.extraSectors = 0;
-    int32_t v = in.ReadNumber();
-    if (v > 10000) {
-        state.extraSectors = (v - 10000) / 100;
-        v = v % 100;
-    }
-    state.extraTables = v;
-    in.ReadNumber();
-    const int32_t roundOffset = in.ReadNumber();
-    state.pairListLength = in.ReadNumber();
-    state.resultsPerBoard = in.ReadNumber();
-    in.ReadNumber();
-    in.ReadNumber();
-    const int32_t switchLow1 = in.ReadNumber();
-    const int32_t switchHigh1 = in.ReadNumber();
-    state.boardCount = in.ReadNumber();
-    const int32_t switchLow2 = in.ReadNumber();
-
-    checkHeaderCounts(state, file);
+    TournamentState &state = m_state;
+    TText &in = *m_in;
+    const QString &file = m_file;
     const int32_t T = state.tableCount;
     const int32_t R = state.roundCount;
     const int32_t S = state.sectionCount;
     const int32_t X = state.extraTables;
-    if (T < 1)
-        brixFail(QStringLiteral("%1: turniej bez stołów (liczba stołów %2)").arg(file).arg(T));
-    if (S > 0 && R < 1)
-        brixFail(QStringLiteral("%1: sektory bez rund (liczba rund %2)").arg(file).arg(R));
-
-    SwitchRounds switchRounds;
-    addSwitchRange(switchRounds, switchLow1, switchHigh1, file);
-    addSwitchRange(switchRounds, switchLow2, R, file);
-
-    CreateKntFile(state.tournamentBase,
-                  checked::mul(state.resultsPerBoard, state.boardCount, file + QStringLiteral(": liczba zapisów")));
-    FillBoardNumbers(state);
+    const int32_t roundOffset = m_header.roundOffset;
+    const SwitchRounds &switchRounds = m_switchRounds;
 
     sizePairList(state, state.pairListLength, file);
     for (int32_t k = 1; k <= state.pairListLength; ++k)
@@ -133,7 +81,7 @@ bool ReadIndividualTournament(TournamentState &state, Prompts &prompts)
     }
 
     if (X <= 0)
-        return true;
+        return std::move(state);
 
     for (int32_t j = 1; j <= T; ++j) {
         for (int32_t e = 1; e <= X; ++e) {
@@ -146,5 +94,7 @@ bool ReadIndividualTournament(TournamentState &state, Prompts &prompts)
             m.table = 0;
         }
     }
-    return ResolveNonTypicalIndividual(state, roundOffset, stepN, switchRounds, prompts);
+    if (!ResolveNonTypicalIndividual(state, roundOffset, stepN, switchRounds, prompts))
+        return std::nullopt;
+    return std::move(state);
 }

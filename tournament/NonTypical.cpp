@@ -1,11 +1,11 @@
-#include "NonTypical.h"
+#include "tournament/NonTypical.h"
 
-#include "BrixError.h"
-#include "Checked.h"
-#include "MessageTexts.h"
-#include "Prompts.h"
-#include "SectorCheck.h"
-#include "TournamentData.h"
+#include "shell/base/BrixError.h"
+#include "shell/base/Checked.h"
+#include "shell/base/MessageTexts.h"
+#include "shell/base/Prompts.h"
+#include "tournament/SectorCheck.h"
+#include "tournament/TournamentData.h"
 
 using namespace tournamentdata;
 
@@ -128,18 +128,18 @@ std::array<bool, 4> SectorKindsOffered(const TournamentState &state, int32_t rou
     return enabled;
 }
 
-bool ResolveNonTypicalPairs(TournamentState &state, int32_t roundOffset, Prompts &prompts)
+bool ResolveNonTypicalPairs(TournamentState &state, int32_t roundOffset, TournamentPrompts &prompts)
 {
     const std::array<bool, 4> enabled = SectorKindsOffered(state, roundOffset);
     int offered = 0;
     for (bool e : enabled)
         offered += e ? 1 : 0;
-    const int kind = offered <= 1 ? int(KindOther) : prompts.chooseSectorKind(enabled);
+    const SectorKind kind = offered <= 1 ? SectorKind::Other : prompts.chooseSectorKind(enabled);
 
     ExtraBlock b(state);
     switch (kind) {
-    case KindBigHowell:
-    case KindBarometer: {
+    case SectorKind::BigHowell:
+    case SectorKind::Barometer: {
         // Scored by table number: every table plays board set j in round j.
         for (int32_t j = 1; j <= b.T; ++j) {
             for (int32_t e = 1; e <= b.X; ++e) {
@@ -160,10 +160,10 @@ bool ResolveNonTypicalPairs(TournamentState &state, int32_t roundOffset, Prompts
         }
         return true;
     }
-    case KindOther:
+    case SectorKind::Other:
         translatePositions(b);
         return CheckNonTypicalSector(state, b.X, int32_t(b.p0), prompts);
-    case KindReservoirHowell:
+    case SectorKind::ReservoirHowell:
         deriveReservoirHowell(b);
         translatePositions(b);
         return CheckNonTypicalSector(state, b.X, int32_t(b.p0), prompts);
@@ -174,7 +174,7 @@ bool ResolveNonTypicalPairs(TournamentState &state, int32_t roundOffset, Prompts
 }
 
 bool ResolveNonTypicalIndividual(TournamentState &state, int32_t roundOffset, int32_t stepN,
-                                 const SwitchRounds &switchRounds, Prompts &prompts)
+                                 const SwitchRounds &switchRounds, TournamentPrompts &prompts)
 {
     ExtraBlock b(state);
     const int32_t F = state.extraSectors;
@@ -208,8 +208,8 @@ bool ResolveNonTypicalIndividual(TournamentState &state, int32_t roundOffset, in
         return true;
     }
 
-    const int answer = prompts.askMessage(Msg::AskBarometer, MessageKind::Confirmation,
-                                          MessageButton::Yes | MessageButton::No | MessageButton::Cancel);
+    const DialogResult answer = prompts.askMessage(Msg::AskBarometer, MessageKind::Confirmation,
+                                                   MessageButton::Yes | MessageButton::No | MessageButton::Cancel);
     if (answer == DialogResult::Yes) {
         const int64_t playerOffset = 4 * int64_t(b.T) * state.sectionCount;
         for (int32_t j = 1; j <= b.T; ++j) {

@@ -1,11 +1,11 @@
-#include "SectorCheck.h"
+#include "tournament/SectorCheck.h"
 
-#include "BrixError.h"
-#include "Checked.h"
-#include "MessageTexts.h"
-#include "Prompts.h"
-#include "TText.h"
-#include "TournamentData.h"
+#include "shell/base/BrixError.h"
+#include "shell/base/Checked.h"
+#include "shell/base/MessageTexts.h"
+#include "tournament/TournamentData.h"
+#include "tournament/TournamentPrompts.h"
+#include "tournament/TText.h"
 
 #include <QSaveFile>
 
@@ -153,7 +153,7 @@ void StringGrid1SetEditText(SectorCheckGrid &grid, int column, int row, const QS
     }
 }
 
-SectorCheckSession::SectorCheckSession(TournamentState &state, int32_t X, int32_t p0, Prompts &prompts)
+SectorCheckSession::SectorCheckSession(TournamentState &state, int32_t X, int32_t p0, TournamentPrompts &prompts)
     : m_state(state)
     , m_X(X)
     , m_p0(p0)
@@ -218,13 +218,13 @@ bool SectorCheckSession::savePattern()
     });
 }
 
-bool CheckNonTypicalSector(TournamentState &state, int32_t X, int32_t p0, Prompts &prompts)
+bool CheckNonTypicalSector(TournamentState &state, int32_t X, int32_t p0, TournamentPrompts &prompts)
 {
     SectorCheckSession session(state, X, p0, prompts);
-    const int r = prompts.showSectorCheck(session);
+    const SectorCheckAnswer r = prompts.showSectorCheck(session);
     if (session.m_failure)
         std::rethrow_exception(session.m_failure);
-    if (r != 1)
+    if (r != SectorCheckAnswer::Accept)
         return false; // abandoned or closed: the edits on screen are dropped
     session.store();
 
@@ -276,7 +276,7 @@ void WritePattern(const QString &path, const TournamentState &state, int32_t X, 
         brixFail(QStringLiteral("%1: błąd zapisu (%2)").arg(path, f.errorString()));
 }
 
-bool ReadPattern(TText &in, TournamentState &state, int32_t p0, Prompts &prompts)
+bool ReadPattern(TText &in, TournamentState &state, int32_t p0, MessagePrompts &prompts)
 {
     const int32_t patternT = in.ReadNumber();
     const int32_t patternX = in.ReadNumber();

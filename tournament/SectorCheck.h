@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TournamentState.h"
+#include "tournament/TournamentState.h"
 
 #include <QByteArray>
 #include <QString>
@@ -9,7 +9,8 @@
 #include <exception>
 #include <vector>
 
-class Prompts;
+class MessagePrompts;
+class TournamentPrompts;
 class TText;
 
 // The sector check grid as data: what the dialog shows for one board set of a
@@ -90,7 +91,7 @@ class SectorCheckSession
 public:
     // Prepares the grid for the X extra slots after p0 and shows board set 1.
     // Throws BrixError when board set 1 cannot be shown.
-    SectorCheckSession(TournamentState &state, int32_t X, int32_t p0, Prompts &prompts);
+    SectorCheckSession(TournamentState &state, int32_t X, int32_t p0, TournamentPrompts &prompts);
 
     SectorCheckGrid &grid() { return m_grid; }
     const SectorCheckGrid &grid() const { return m_grid; }
@@ -110,7 +111,7 @@ public:
     bool failed() const { return bool(m_failure); }
 
 private:
-    friend bool CheckNonTypicalSector(TournamentState &, int32_t, int32_t, Prompts &);
+    friend bool CheckNonTypicalSector(TournamentState &, int32_t, int32_t, TournamentPrompts &);
     template <class Step>
     bool command(Step step);
     void store();
@@ -119,7 +120,7 @@ private:
     TournamentState &m_state;
     int32_t m_X;
     int32_t m_p0;
-    Prompts &m_prompts;
+    TournamentPrompts &m_prompts;
     SectorCheckGrid m_grid;
     std::exception_ptr m_failure;
 };
@@ -131,7 +132,7 @@ private:
 // closing the window) drops the edits of the board set on screen; the sets
 // left before keep what was stored when leaving them. Throws BrixError when a
 // command of the open grid failed.
-bool CheckNonTypicalSector(TournamentState &state, int32_t X, int32_t p0, Prompts &prompts);
+bool CheckNonTypicalSector(TournamentState &state, int32_t X, int32_t p0, TournamentPrompts &prompts);
 
 // The heading line and the X entry lines of board set j in a .bmt pattern
 // (Windows-1250, CR LF), appended to `out`.
@@ -145,4 +146,4 @@ void WritePattern(const QString &path, const TournamentState &state, int32_t X, 
 // Reads a .bmt pattern into the tables and rounds of the extra slots after p0.
 // A pattern of another shape (board sets, extra tables) is refused with a
 // notice and changes nothing; returns whether it was loaded.
-bool ReadPattern(TText &in, TournamentState &state, int32_t p0, Prompts &prompts);
+bool ReadPattern(TText &in, TournamentState &state, int32_t p0, MessagePrompts &prompts);

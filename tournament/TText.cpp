@@ -1,7 +1,7 @@
-#include "TText.h"
+#include "tournament/TText.h"
 
-#include "BrixError.h"
-#include "Win1250.h"
+#include "shell/base/BrixError.h"
+#include "shell/base/Win1250.h"
 
 #include <QFile>
 #include <limits>
@@ -12,17 +12,22 @@ namespace {
 constexpr qint64 MaxFileSize = 64 * 1024 * 1024;
 } // namespace
 
-TText::TText(const QString &path)
-    : m_fileName(path)
+QByteArray TText::readFile(const QString &path)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         brixFail(QStringLiteral("%1: nie można otworzyć pliku (%2)").arg(path, f.errorString()));
     if (f.size() > MaxFileSize)
         brixFail(QStringLiteral("%1: plik jest za duży (%2 bajtów)").arg(path).arg(f.size()));
-    m_data = f.readAll();
+    QByteArray data = f.readAll();
     if (f.error() != QFileDevice::NoError)
         brixFail(QStringLiteral("%1: błąd odczytu (%2)").arg(path, f.errorString()));
+    return data;
+}
+
+TText::TText(const QString &path)
+    : m_data(readFile(path)), m_fileName(path)
+{
 }
 
 TText::TText(const QByteArray &data, const QString &name)

@@ -20,6 +20,11 @@ public:
     // Reads from bytes already in memory; `name` is only used in messages.
     explicit TText(const QByteArray &data, const QString &name = QString());
 
+    // The whole of a number file, as the first constructor reads it. Throws
+    // BrixError naming the file when it cannot be opened or read, or is
+    // larger than any of Tarn's number files.
+    static QByteArray readFile(const QString &path);
+
     // Reads past separators and comments; stops on the first byte of the next
     // token (or at the end).
     void SkipBlanks();

@@ -1,8 +1,8 @@
-#include "TournamentData.h"
+#include "tournament/TournamentData.h"
 
-#include "BrixError.h"
-#include "Checked.h"
-#include "TarnPath.h"
+#include "shell/base/BrixError.h"
+#include "shell/base/Checked.h"
+#include "shell/base/TarnPath.h"
 
 namespace tournamentdata {
 

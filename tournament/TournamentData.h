@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TournamentState.h"
+#include "tournament/TournamentState.h"
 
 #include <QString>
 #include <cstdint>

@@ -1,35 +1,24 @@
-#include "TournamentReader.h"
+#include "tournament/TournamentReader.h"
 
-#include "BrixError.h"
-#include "Checked.h"
-#include "IndividualReader.h"
-#include "NonTypical.h"
-#include "Prompts.h"
-#include "ResultFiles.h"
-#include "TText.h"
-#include "TarnPath.h"
-#include "TournamentData.h"
-
-#include <QFile>
+#include "shell/base/BrixError.h"
+#include "shell/base/Checked.h"
+#include "tournament/NonTypical.h"
+#include "tournament/TournamentData.h"
+#include "tournament/TournamentSource.h"
+#include "tournament/TText.h"
 
 using namespace tournamentdata;
 
 namespace {
 
 // The non-zero numbers of a .INR file in file order; empty when there is no
-// such file or it cannot be opened (the boards keep Tarn's numbers then).
-std::vector<int32_t> readBoardNumbering(const QString &base, QString &file)
+// numbering (the boards keep Tarn's numbers then).
+std::vector<int32_t> parseBoardNumbering(const std::optional<QByteArray> &bytes, const QString &file)
 {
-    file = tarnPath(base, QStringLiteral(".INR"));
     std::vector<int32_t> values;
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
+    if (!bytes)
         return values;
-    if (f.size() > 16 * 1024 * 1024)
-        brixFail(QStringLiteral("%1: plik jest za duży").arg(file));
-    const QByteArray data = f.readAll();
-    if (f.error() != QFileDevice::NoError)
-        brixFail(QStringLiteral("%1: błąd odczytu (%2)").arg(file, f.errorString()));
+    const QByteArray &data = *bytes;
 
     // The end-of-file mark of old DOS text files ends the data.
     const qsizetype end = data.contains(char(26)) ? data.indexOf(char(26)) : data.size();
@@ -68,6 +57,12 @@ std::vector<int32_t> readBoardNumbering(const QString &base, QString &file)
     return values;
 }
 
+std::vector<int32_t> readBoardNumbering(const TournamentSource &source, QString &file)
+{
+    file = source.numberingFile();
+    return parseBoardNumbering(source.numberingBytes(), file);
+}
+
 int32_t numberFromList(const std::vector<int32_t> &w, int32_t i, const QString &file)
 {
     const size_t m = w.size();
@@ -85,15 +80,7 @@ int32_t numberFromList(const std::vector<int32_t> &w, int32_t i, const QString &
     return i;
 }
 
-// Switch round A and the other locals of the .INF header that only the
-// movement needs.
-struct PairsHeader
-{
-    int32_t switchRound = 0;  // A
-    int32_t roundOffset = 0;  // O
-};
-
-void buildRegularSections(TournamentState &state, const PairsHeader &h, int32_t stepEW, const QString &file)
+void buildRegularSections(TournamentState &state, const TournamentHeader &h, int32_t stepEW, const QString &file)
 {
     const int32_t T = state.tableCount;
     const int32_t R = state.roundCount;
@@ -192,42 +179,121 @@ void applyTwoSectionRules(TournamentState &state, int32_t X, int32_t Y, int32_t 
     }
 }
 
-bool readPairsTournament(TournamentState &state, Prompts &prompts)
+// Adds the rounds low + 1 .. high to the switch rounds. The set holds rounds
+// 0 to 255: a bound above that is an error of the file, also when the range
+// is empty. Rounds below 1 do not exist and are left out.
+void addSwitchRange(SwitchRounds &rounds, int64_t low, int64_t high, const QString &file)
 {
-    state.isPairs = true;
-    state.extraSectors = 0;
-    state.tournamentBase = cutExtension(state.tournamentBase);
-    const QString file = tarnPath(state.tournamentBase, QStringLiteral(".inf"));
-    TText in(file);
+    for (const int64_t bound : {low + 1, high})
+        if (bound > 255)
+            brixFail(QStringLiteral("%1: runda zmiany kierunków %2 poza zakresem 0..255").arg(file).arg(bound));
+    if (high < low + 1)
+        return;
+    for (int64_t r = std::max<int64_t>(low + 1, 0); r <= high; ++r)
+        rounds.set(size_t(r));
+}
 
+// The printed number of each of `boardCount` boards (index 0 unused).
+std::vector<int32_t> boardNumbersFor(const TournamentSource &source, int32_t boardCount, const QString &tournamentFile)
+{
+    QString file;
+    const std::vector<int32_t> w = readBoardNumbering(source, file);
+    count(boardCount, MaxListLength, QStringLiteral("liczba rozdań"), tournamentFile);
+    std::vector<int32_t> numbers(size_t(boardCount) + 1, 0);
+    for (int32_t i = 1; i <= boardCount; ++i)
+        numbers[size_t(i)] = numberFromList(w, i, file);
+    return numbers;
+}
+
+} // namespace
+
+TournamentHeader TournamentHeader::read(TText &in, bool isPairs)
+{
+    TournamentHeader h;
+    h.isPairs = isPairs;
     const int32_t first = in.ReadNumber();
-    state.tableCount = first % 10000;
-    state.percentDefault = first > 10000 ? 0 : 2;
-    state.roundCount = in.ReadNumber();
-    state.boardsPerRound = in.ReadNumber();
-    state.sectionCount = in.ReadNumber();
-    in.ReadNumber();
-    PairsHeader h;
+    h.tableCount = first % 10000;
+    if (isPairs)
+        h.percentDefault = first > 10000 ? 0 : 2;
+    h.roundCount = in.ReadNumber();
+    h.boardsPerRound = in.ReadNumber();
+    h.sectionCount = in.ReadNumber();
+    const int32_t fifth = in.ReadNumber();
+    if (!isPairs) {
+        if (fifth > 10000) {
+            h.extraSectors = (fifth - 10000) / 100;
+            h.extraTables = fifth % 100;
+        } else {
+            h.extraTables = fifth;
+        }
+    }
     h.switchRound = in.ReadNumber();
     h.roundOffset = in.ReadNumber();
-    state.pairListLength = in.ReadNumber();
-    state.resultsPerBoard = in.ReadNumber();
-    for (int k = 10; k <= 13; ++k)
-        in.ReadNumber();
-    state.boardCount = in.ReadNumber();
+    h.pairListLength = in.ReadNumber();
+    h.resultsPerBoard = in.ReadNumber();
+    in.ReadNumber();
+    in.ReadNumber();
+    h.switchLow1 = in.ReadNumber();
+    h.switchHigh1 = in.ReadNumber();
+    h.boardCount = in.ReadNumber();
+    const int32_t fifteenth = in.ReadNumber();
+    if (isPairs)
+        h.extraTables = fifteenth;
+    else
+        h.switchLow2 = fifteenth;
+    return h;
+}
+
+TournamentReading::TournamentReading(const TournamentSource &source)
+    : m_source(source), m_file(source.tournamentFile())
+{
+    m_in = std::make_unique<TText>(source.tournamentBytes(), m_file);
+    m_header = TournamentHeader::read(*m_in, source.isPairs());
+    const TournamentHeader &h = m_header;
+
+    TournamentState &state = m_state;
+    state.tournamentBase = source.base();
+    state.isPairs = h.isPairs;
+    state.percentDefault = h.percentDefault;
+    state.extraSectors = h.extraSectors;
+    state.tableCount = h.tableCount;
+    state.roundCount = h.roundCount;
+    state.boardsPerRound = h.boardsPerRound;
+    state.sectionCount = h.sectionCount;
+    state.pairListLength = h.pairListLength;
+    state.resultsPerBoard = h.resultsPerBoard;
+    state.boardCount = h.boardCount;
+    if (!h.isPairs)
+        state.extraTables = h.extraTables;
 
     // Sizes are checked before anything is created or allocated from them.
-    checkHeaderCounts(state, file);
+    checkHeaderCounts(state, m_file);
     if (state.tableCount < 1)
-        brixFail(QStringLiteral("%1: turniej bez stołów (liczba stołów %2)").arg(file).arg(state.tableCount));
+        brixFail(QStringLiteral("%1: turniej bez stołów (liczba stołów %2)").arg(m_file).arg(state.tableCount));
     if (state.sectionCount > 0 && state.roundCount < 1)
-        brixFail(QStringLiteral("%1: sektory bez rund (liczba rund %2)").arg(file).arg(state.roundCount));
+        brixFail(QStringLiteral("%1: sektory bez rund (liczba rund %2)").arg(m_file).arg(state.roundCount));
+    if (!h.isPairs) {
+        addSwitchRange(m_switchRounds, h.switchLow1, h.switchHigh1, m_file);
+        addSwitchRange(m_switchRounds, h.switchLow2, h.roundCount, m_file);
+    }
+}
 
-    CreateKntFile(state.tournamentBase,
-                  checked::mul(state.resultsPerBoard, state.boardCount, file + QStringLiteral(": liczba zapisów")));
-    FillBoardNumbers(state);
+TournamentReading::~TournamentReading() = default;
 
-    state.extraTables = in.ReadNumber();
+std::optional<TournamentState> TournamentReading::finish(TournamentPrompts &prompts)
+{
+    m_state.boardNumbers = boardNumbersFor(m_source, m_state.boardCount, m_file);
+    return m_header.isPairs ? finishPairs(prompts) : finishIndividual(prompts);
+}
+
+std::optional<TournamentState> TournamentReading::finishPairs(TournamentPrompts &prompts)
+{
+    TournamentState &state = m_state;
+    TText &in = *m_in;
+    const QString &file = m_file;
+    const TournamentHeader &h = m_header;
+
+    state.extraTables = h.extraTables;
     const int32_t E = state.extraTables;
     sizePairList(state, state.pairListLength, file);
     for (int32_t k = 1; k <= state.pairListLength; ++k)
@@ -247,7 +313,7 @@ bool readPairsTournament(TournamentState &state, Prompts &prompts)
             const int32_t Y = in.ReadNumber();
             applyTwoSectionRules(state, X, Y, h.switchRound, file);
         }
-        return true;
+        return std::move(state);
     }
 
     for (int32_t j = 1; j <= state.tableCount; ++j) {
@@ -267,92 +333,85 @@ bool readPairsTournament(TournamentState &state, Prompts &prompts)
             m.table = 0;
         }
     }
-    return ResolveNonTypicalPairs(state, h.roundOffset, prompts);
+    if (!ResolveNonTypicalPairs(state, h.roundOffset, prompts))
+        return std::nullopt;
+    return std::move(state);
 }
 
-} // namespace
-
-bool OpenTournament(TournamentState &state, const QString &chosenFile, Prompts &prompts)
+void AdoptTournament(TournamentState &state, TournamentState &&read)
 {
-    state.tournamentBase = chosenFile;
-    state.percentDefault = 2;
-    const QString extension = chosenFile.mid(cutExtension(chosenFile).size());
-    if (extension.toUpper() == QLatin1String(".IND"))
-        return ReadIndividualTournament(state, prompts);
-    return readPairsTournament(state, prompts);
+    state.tournamentBase = std::move(read.tournamentBase);
+    state.isPairs = read.isPairs;
+    state.percentDefault = read.percentDefault;
+    state.extraSectors = read.extraSectors;
+    state.tableCount = read.tableCount;
+    state.roundCount = read.roundCount;
+    state.boardsPerRound = read.boardsPerRound;
+    state.sectionCount = read.sectionCount;
+    state.extraTables = read.extraTables;
+    state.pairListLength = read.pairListLength;
+    state.resultsPerBoard = read.resultsPerBoard;
+    state.boardCount = read.boardCount;
+    state.boardNumbers = std::move(read.boardNumbers);
+    state.pairNumbers = std::move(read.pairNumbers);
+    state.movement = std::move(read.movement);
 }
 
-void FillBoardNumbers(TournamentState &state)
+void FillBoardNumbers(const TournamentSource &source, TournamentState &state)
+{
+    state.boardNumbers = boardNumbersFor(source, state.boardCount, source.tournamentFile());
+}
+
+int32_t BoardNumberFor(const TournamentSource &source, int32_t i)
 {
     QString file;
-    const std::vector<int32_t> w = readBoardNumbering(state.tournamentBase, file);
-    count(state.boardCount, MaxListLength, QStringLiteral("liczba rozdań"), tournamentFile(state));
-    state.boardNumbers.assign(size_t(state.boardCount) + 1, 0);
-    for (int32_t i = 1; i <= state.boardCount; ++i)
-        state.boardNumbers[size_t(i)] = numberFromList(w, i, file);
-}
-
-int32_t BoardNumberFor(const TournamentState &state, int32_t i)
-{
-    QString file;
-    const std::vector<int32_t> w = readBoardNumbering(state.tournamentBase, file);
+    const std::vector<int32_t> w = readBoardNumbering(source, file);
     return numberFromList(w, i, file);
 }
 
-void ReadTournamentHeader(TournamentState &state)
+void ReadTournamentHeader(const TournamentSource &source, TournamentState &state)
 {
-    state.extraSectors = 0;
-    const QString file = tournamentFile(state);
-    TText in(file);
-    state.tableCount = in.ReadNumber() % 10000;
-    state.roundCount = in.ReadNumber();
-    state.boardsPerRound = in.ReadNumber();
-    state.sectionCount = in.ReadNumber();
-    const int32_t fifth = in.ReadNumber();
-    if (!state.isPairs) {
-        if (fifth > 10000) {
-            state.extraSectors = (fifth - 10000) / 100;
-            state.extraTables = fifth % 100;
-        } else {
-            state.extraTables = fifth;
-        }
-    }
-    in.ReadNumber();
-    in.ReadNumber();
-    state.pairListLength = in.ReadNumber();
-    state.resultsPerBoard = in.ReadNumber();
-    for (int k = 10; k <= 13; ++k)
-        in.ReadNumber();
-    state.boardCount = in.ReadNumber();
-    if (state.isPairs)
-        state.extraTables = in.ReadNumber();
+    const QString file = source.tournamentFile();
+    TText in(source.tournamentBytes(), file);
+    const TournamentHeader h = TournamentHeader::read(in, state.isPairs);
+    TournamentState read = state;
+    read.extraSectors = h.extraSectors;
+    read.tableCount = h.tableCount;
+    read.roundCount = h.roundCount;
+    read.boardsPerRound = h.boardsPerRound;
+    read.sectionCount = h.sectionCount;
+    read.extraTables = h.extraTables;
+    read.pairListLength = h.pairListLength;
+    read.resultsPerBoard = h.resultsPerBoard;
+    read.boardCount = h.boardCount;
 
     // The grid and the transfer allocate from these numbers: the same caps as
     // when the tournament is opened, so a header that was changed (or a wrong
     // file beside the database) is an error naming it, not a runaway allocation.
-    checkHeaderCounts(state, file);
-    count(state.extraTables, MaxListLength, QStringLiteral("liczba stołów sektora nietypowego"), file);
-    count(state.resultsPerBoard, MaxListLength, QStringLiteral("liczba zapisów na rozdanie"), file);
-    if (int64_t(state.resultsPerBoard) * state.boardCount > MaxResultRecords)
+    checkHeaderCounts(read, file);
+    count(read.extraTables, MaxListLength, QStringLiteral("liczba stołów sektora nietypowego"), file);
+    count(read.resultsPerBoard, MaxListLength, QStringLiteral("liczba zapisów na rozdanie"), file);
+    if (int64_t(read.resultsPerBoard) * read.boardCount > MaxResultRecords)
         brixFail(QStringLiteral("%1: za dużo zapisów (%2 na rozdanie, %3 rozdań)")
                      .arg(file)
-                     .arg(state.resultsPerBoard)
-                     .arg(state.boardCount));
+                     .arg(read.resultsPerBoard)
+                     .arg(read.boardCount));
     const QString what = file + QStringLiteral(": liczba stołów");
-    state.totalTables = checked::add(checked::mul(state.sectionCount, state.tableCount, what), state.extraTables, what);
-    const int64_t cells = (int64_t(state.totalTables) + 1) * (int64_t(state.boardCount) + 1);
+    read.totalTables = checked::add(checked::mul(read.sectionCount, read.tableCount, what), read.extraTables, what);
+    const int64_t cells = (int64_t(read.totalTables) + 1) * (int64_t(read.boardCount) + 1);
     if (cells > MaxGridCells)
         brixFail(QStringLiteral("%1: za dużo stołów (%2) i rozdań (%3) jak na jeden turniej")
                      .arg(file)
-                     .arg(state.totalTables)
-                     .arg(state.boardCount));
+                     .arg(read.totalTables)
+                     .arg(read.boardCount));
+    state = std::move(read);
 }
 
-std::vector<int32_t> ReadPairList(const TournamentState &state)
+std::vector<int32_t> ReadPairList(const TournamentSource &source, const TournamentState &state)
 {
-    const QString file = tournamentFile(state);
+    const QString file = source.tournamentFile();
     count(state.pairListLength, MaxListLength, QStringLiteral("długość listy par"), file);
-    TText in(file);
+    TText in(source.tournamentBytes(), file);
     for (int k = 1; k <= 15; ++k)
         in.ReadNumber();
     std::vector<int32_t> list(size_t(state.pairListLength));

@@ -1,8 +1,8 @@
-#include "BenchEvent.h"
+#include "bench/support/BenchEvent.h"
 
-#include "BrixError.h"
-#include "EventState.h"
-#include "TransferPass.h"
+#include "event/EventState.h"
+#include "event/TransferPass.h"
+#include "shell/base/BrixError.h"
 
 #include <QDir>
 #include <QFile>

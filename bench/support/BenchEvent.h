@@ -1,8 +1,8 @@
 #pragma once
 
-#include "BwsDatabase.h"
-#include "EventFixture.h"
-#include "TournamentState.h"
+#include "bwsdb/BwsDatabase.h"
+#include "tests/support/event/EventFixture.h"
+#include "tournament/TournamentState.h"
 
 #include <QElapsedTimer>
 #include <functional>

@@ -1,6 +1,6 @@
-#include "BridgeServer.h"
+#include "bwsdb/bridge/BridgeServer.h"
 
-#include "TextUtil.h"
+#include "bwsdb/bridge/TextUtil.h"
 
 namespace bridge {
 

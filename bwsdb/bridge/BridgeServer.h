@@ -3,7 +3,7 @@
 // The bridge's side of the protocol: one request in, one reply out. The I/O
 // loop around it lives in main.cpp.
 
-#include "OdbcSession.h"
+#include "bwsdb/bridge/OdbcSession.h"
 
 #include <memory>
 #include <string>

@@ -1,6 +1,6 @@
-#include "ConnectionStrings.h"
+#include "bwsdb/bridge/ConnectionStrings.h"
 
-#include "TextUtil.h"
+#include "bwsdb/bridge/TextUtil.h"
 
 #include <filesystem>
 

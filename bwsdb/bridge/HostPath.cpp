@@ -1,6 +1,6 @@
-#include "HostPath.h"
+#include "bwsdb/bridge/HostPath.h"
 
-#include "TextUtil.h"
+#include "bwsdb/bridge/TextUtil.h"
 
 #ifdef _WIN32
 #include <windows.h>

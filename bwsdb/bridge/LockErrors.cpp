@@ -1,6 +1,6 @@
-#include "LockErrors.h"
+#include "bwsdb/bridge/LockErrors.h"
 
-#include "TextUtil.h"
+#include "bwsdb/bridge/TextUtil.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -4,7 +4,7 @@
 // terminals' server writing, Bridgemate Pro Control opening the file. Such an
 // error is worth another try at the next pass; every other error is not.
 
-#include "BridgeProtocol.h"
+#include "bwsdb/bridge/BridgeProtocol.h"
 
 #include <cstdint>
 #include <string>

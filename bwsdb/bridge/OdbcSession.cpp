@@ -1,10 +1,10 @@
-#include "OdbcSession.h"
+#include "bwsdb/bridge/OdbcSession.h"
 
-#include "ConnectionStrings.h"
-#include "HostPath.h"
-#include "LockErrors.h"
-#include "OdbcValues.h" // the ODBC headers, Windows' first where it needs them
-#include "TextUtil.h"
+#include "bwsdb/bridge/ConnectionStrings.h"
+#include "bwsdb/bridge/HostPath.h"
+#include "bwsdb/bridge/LockErrors.h"
+#include "bwsdb/bridge/OdbcValues.h" // the ODBC headers, Windows' first where it needs them
+#include "bwsdb/bridge/TextUtil.h"
 
 #include <odbcinst.h>
 

@@ -15,7 +15,7 @@
 // A lock held by another program is retried until the busy timeout has
 // passed; the failure that remains is reported as busy.
 
-#include "BridgeProtocol.h"
+#include "bwsdb/bridge/BridgeProtocol.h"
 
 #include <chrono>
 #include <cstdint>

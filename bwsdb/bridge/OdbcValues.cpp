@@ -1,6 +1,6 @@
-#include "OdbcValues.h"
+#include "bwsdb/bridge/OdbcValues.h"
 
-#include "TextUtil.h"
+#include "bwsdb/bridge/TextUtil.h"
 
 #include <algorithm>
 #include <limits>

@@ -3,7 +3,7 @@
 // How values cross between the protocol and ODBC: the binding rules of every
 // parameter (see OdbcSession.h) and the reading of every column.
 
-#include "OdbcSession.h"
+#include "bwsdb/bridge/OdbcSession.h"
 
 #ifdef _WIN32
 #ifndef NOMINMAX

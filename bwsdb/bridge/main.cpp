@@ -4,8 +4,8 @@
 // standard input and output (see BridgeProtocol.h). It ends when its input
 // closes.
 
-#include "BridgeProtocol.h"
-#include "BridgeServer.h"
+#include "bwsdb/bridge/BridgeProtocol.h"
+#include "bwsdb/bridge/BridgeServer.h"
 
 #include <cstdio>
 #include <string>

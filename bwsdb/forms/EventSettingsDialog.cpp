@@ -1,11 +1,11 @@
-#include "EventSettingsDialog.h"
+#include "bwsdb/forms/EventSettingsDialog.h"
 
-#include "DialogSeam.h"
-#include "EventSettings.h"
-#include "FormFont.h"
-#include "FormPictures.h"
-#include "GlyphAboveButton.h"
-#include "Guarded.h"
+#include "event/EventSettings.h"
+#include "shell/forms/DialogSeam.h"
+#include "shell/forms/FormFont.h"
+#include "shell/forms/FormPictures.h"
+#include "shell/forms/GlyphAboveButton.h"
+#include "shell/forms/Guarded.h"
 
 #include <QCheckBox>
 #include <QKeyEvent>
@@ -46,7 +46,7 @@ void placeAt(QWidget *w, int left, int top, int height)
 
 } // namespace
 
-TForm3::TForm3(EventSettingsForm &form, Prompts &prompts, QWidget *parent)
+TForm3::TForm3(EventSettingsForm &form, MessagePrompts &prompts, QWidget *parent)
     : QDialog(parent)
     , m_form(form)
     , m_prompts(prompts)
@@ -182,9 +182,9 @@ void TForm3::connectControls()
         m_form.edit11 = text;
         CheckBox7Click();
     });
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(EventSettingsResult::Yes); });
-    connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn1Click(EventSettingsResult::No); });
-    connect(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn1Click(EventSettingsResult::Abandon); });
+    connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(EventSettingsAnswer::Yes); });
+    connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn1Click(EventSettingsAnswer::No); });
+    connect(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn1Click(EventSettingsAnswer::Abandon); });
 }
 
 void TForm3::showCheck(QCheckBox *box, const SettingsCheck &check)
@@ -239,16 +239,16 @@ void TForm3::CheckBox14Click()
     showForm();
 }
 
-void TForm3::BitBtn1Click(int buttonResult)
+void TForm3::BitBtn1Click(EventSettingsAnswer button)
 {
-    int result = 0;
-    RunGuarded([&] { result = ::BitBtn1Click(m_form, buttonResult); });
+    std::optional<EventSettingsAnswer> answer;
+    RunGuarded([&] { answer = ::BitBtn1Click(m_form, button); });
     showForm();
-    if (result != 0)
-        done(result);
+    if (answer)
+        done(int(*answer));
 }
 
-void TForm3::reject() { done(EventSettingsResult::Abandon); }
+void TForm3::reject() { done(int(EventSettingsAnswer::Abandon)); }
 
 void TForm3::keyPressEvent(QKeyEvent *event)
 {
@@ -259,7 +259,7 @@ void TForm3::keyPressEvent(QKeyEvent *event)
     QDialog::keyPressEvent(event);
 }
 
-int ShowEventSettingsDialog(EventSettingsForm &form, Prompts &prompts, QWidget *parent)
+int ShowEventSettingsDialog(EventSettingsForm &form, MessagePrompts &prompts, QWidget *parent)
 {
     TForm3 dialog(form, prompts, parent);
     return execModal(dialog);

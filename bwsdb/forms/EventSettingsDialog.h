@@ -1,8 +1,10 @@
 #pragma once
 
+#include "event/EventPrompts.h"
+
 #include <QDialog>
 
-class Prompts;
+class MessagePrompts;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -26,7 +28,7 @@ class TForm3 : public QDialog
 public:
     // `form` and `prompts` must outlive the dialog; the dialog edits `form`.
     // `prompts` asks the director about the player database and shows errors.
-    TForm3(EventSettingsForm &form, Prompts &prompts, QWidget *parent = nullptr);
+    TForm3(EventSettingsForm &form, MessagePrompts &prompts, QWidget *parent = nullptr);
 
     void reject() override; // the close box: 2, without checking anything
 
@@ -37,7 +39,7 @@ private:
     void CheckBox0Click();
     void CheckBox7Click();
     void CheckBox14Click();
-    void BitBtn1Click(int buttonResult);
+    void BitBtn1Click(EventSettingsAnswer button);
 
     void build();
     void placeControls();
@@ -48,7 +50,7 @@ private:
     void showCheck(QCheckBox *box, const SettingsCheck &check);
 
     EventSettingsForm &m_form;
-    Prompts &m_prompts;
+    MessagePrompts &m_prompts;
 
     QCheckBox *CheckBox0 = nullptr;
     QCheckBox *CheckBox2 = nullptr;
@@ -76,4 +78,4 @@ private:
 // settings: shows TForm3 modally over `parent` (through execModal, so a test
 // answers it with DialogSeam<TForm3>) and returns 6, 7 or 2. `form` holds the
 // director's choice afterwards; the caller stores it on 6 and 7.
-int ShowEventSettingsDialog(EventSettingsForm &form, Prompts &prompts, QWidget *parent);
+int ShowEventSettingsDialog(EventSettingsForm &form, MessagePrompts &prompts, QWidget *parent);

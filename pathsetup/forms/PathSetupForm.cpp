@@ -1,15 +1,15 @@
-#include "PathSetupForm.h"
+#include "pathsetup/forms/PathSetupForm.h"
 
-#include "AboutBox.h"
-#include "DialogSeam.h"
-#include "FileDialog.h"
-#include "FormFont.h"
-#include "FormFrame.h"
-#include "FormPictures.h"
-#include "GlyphAboveButton.h"
-#include "Guarded.h"
-#include "RegWarningForm.h"
-#include "StoredPaths.h"
+#include "pathsetup/forms/RegWarningForm.h"
+#include "shell/base/StoredPaths.h"
+#include "shell/forms/AboutBox.h"
+#include "shell/forms/DialogSeam.h"
+#include "shell/forms/FileDialog.h"
+#include "shell/forms/FormFont.h"
+#include "shell/forms/FormFrame.h"
+#include "shell/forms/FormPictures.h"
+#include "shell/forms/GlyphAboveButton.h"
+#include "shell/forms/Guarded.h"
 
 #include <QDir>
 #include <QLabel>

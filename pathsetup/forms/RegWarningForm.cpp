@@ -1,6 +1,6 @@
-#include "RegWarningForm.h"
+#include "pathsetup/forms/RegWarningForm.h"
 
-#include "FormFont.h"
+#include "shell/forms/FormFont.h"
 
 #include <QLabel>
 #include <QPushButton>

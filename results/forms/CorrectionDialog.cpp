@@ -1,10 +1,10 @@
-#include "CorrectionDialog.h"
+#include "results/forms/CorrectionDialog.h"
 
-#include "Corrections.h"
-#include "DialogSeam.h"
-#include "FormFont.h"
-#include "Guarded.h"
-#include "MessageTexts.h"
+#include "event/Corrections.h"
+#include "shell/base/MessageTexts.h"
+#include "shell/forms/DialogSeam.h"
+#include "shell/forms/FormFont.h"
+#include "shell/forms/Guarded.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -142,7 +142,7 @@ void TForm4::BitBtn1Click()
     });
     showForm();
     if (accepted) {
-        done(DialogResult::Ok);
+        done(int(DialogResult::Ok));
         return;
     }
     m_form.contractFocus = false;
@@ -159,7 +159,7 @@ void TForm4::CBlEnter()
     showForm();
 }
 
-void TForm4::reject() { done(DialogResult::Cancel); }
+void TForm4::reject() { done(int(DialogResult::Cancel)); }
 
 bool TForm4::eventFilter(QObject *watched, QEvent *event)
 {
@@ -171,5 +171,5 @@ bool TForm4::eventFilter(QObject *watched, QEvent *event)
 bool ShowCorrectionDialog(CorrectionForm &form, QWidget *parent)
 {
     TForm4 dialog(form, parent);
-    return execModal(dialog) == DialogResult::Ok;
+    return execModal(dialog) == int(DialogResult::Ok);
 }

@@ -1,6 +1,6 @@
-#include "StatusGridView.h"
+#include "results/forms/StatusGridView.h"
 
-#include "FormFont.h"
+#include "shell/forms/FormFont.h"
 
 #include <QContextMenuEvent>
 #include <QFontInfo>
@@ -109,9 +109,12 @@ void StatusGridView::setGrid(StatusGrid *grid)
     gridReset();
 }
 
-void StatusGridView::setCellClickValidFlag(bool *flag)
+bool StatusGridView::takeCellClick()
 {
-    m_cellClickValid = flag ? flag : &m_ownCellClickValid;
+    if (m_cellClickValid)
+        return true;
+    m_cellClickValid = true;
+    return false;
 }
 
 // ---- the grid's notifications ---------------------------------------------
@@ -595,7 +598,7 @@ void StatusGridView::mousePressEvent(QMouseEvent *event)
     if (event->button() == Qt::RightButton) {
         const GridCell cell = cellAt(pos);
         if (m_grid) {
-            const GridCell next = RightClickOnGrid(*m_grid, m_current, cell.column, cell.row, *m_cellClickValid);
+            const GridCell next = RightClickOnGrid(*m_grid, m_current, cell.column, cell.row, m_cellClickValid);
             setCurrentCell(next.column, next.row);
         }
         emit rightMouseDown(cell.column, cell.row);

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "StatusGrid.h"
+#include "event/StatusGrid.h"
+#include "results/forms/GridGeometry.h"
 
 #include <QAbstractScrollArea>
 #include <QColor>
@@ -30,8 +31,8 @@ class QScrollBar;
 //
 // What the main window connects:
 // - rightMouseDown(column, row): a right click, after the right-click rule
-//   (RightClickOnGrid) has moved the current cell and cleared the flag given
-//   to setCellClickValidFlag (normally &state.cellClickValid);
+//   (RightClickOnGrid) has moved the current cell and cleared
+//   cellClickValid();
 // - customContextMenuRequested(pos): the menu (PopupMenu1), pos in viewport
 //   coordinates; it comes after rightMouseDown, and for the keyboard's menu
 //   key at the current cell;
@@ -65,9 +66,14 @@ public:
     void setGrid(StatusGrid *grid);
     StatusGrid *grid() const { return m_grid; }
 
-    // The flag the right-click rule clears (TournamentState::cellClickValid);
-    // without one the view keeps its own.
-    void setCellClickValidFlag(bool *flag);
+    // The right-click rule's flag (RightClickOnGrid): cleared by a right
+    // click outside the data cells.
+    bool cellClickValid() const { return m_cellClickValid; }
+    void setCellClickValid(bool valid) { m_cellClickValid = valid; }
+    // Whether a command of the grid's menu may act on the current cell: not
+    // once after a right click outside the data cells, which the command
+    // then only re-arms, so that a menu opened from a header acts on nothing.
+    bool takeCellClick();
 
     // The current cell; (1, 1) after a build when the grid has data cells.
     GridCell currentCell() const { return m_current; }
@@ -170,8 +176,7 @@ private:
     bool keyboardMenu(QEvent *event);
 
     StatusGrid *m_grid = nullptr;
-    bool m_ownCellClickValid = true;
-    bool *m_cellClickValid = &m_ownCellClickValid;
+    bool m_cellClickValid = true;
     std::vector<int> m_columnWidths;
     std::vector<int> m_rowHeights;
     int m_leftColumn = 1;

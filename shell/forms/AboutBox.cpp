@@ -1,11 +1,11 @@
-#include "AboutBox.h"
+#include "shell/forms/AboutBox.h"
 
-#include "AboutTexts.h"
-#include "DialogSeam.h"
-#include "FormFont.h"
-#include "FormFrame.h"
-#include "FormPictures.h"
-#include "WebLabel.h"
+#include "shell/base/AboutTexts.h"
+#include "shell/forms/DialogSeam.h"
+#include "shell/forms/FormFont.h"
+#include "shell/forms/FormFrame.h"
+#include "shell/forms/FormPictures.h"
+#include "shell/forms/WebLabel.h"
 
 #include <QLabel>
 #include <QPushButton>

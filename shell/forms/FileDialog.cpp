@@ -1,6 +1,6 @@
-#include "FileDialog.h"
+#include "shell/forms/FileDialog.h"
 
-#include "DialogSeam.h"
+#include "shell/forms/DialogSeam.h"
 
 #include <QStringList>
 #include <stdexcept>

@@ -1,4 +1,4 @@
-#include "FormFont.h"
+#include "shell/forms/FormFont.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>

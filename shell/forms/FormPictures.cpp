@@ -1,4 +1,4 @@
-#include "FormPictures.h"
+#include "shell/forms/FormPictures.h"
 
 #include <QFont>
 #include <QFontMetricsF>

@@ -1,4 +1,4 @@
-#include "GlyphAboveButton.h"
+#include "shell/forms/GlyphAboveButton.h"
 
 #include <QStyleOptionButton>
 #include <QStylePainter>

@@ -1,7 +1,7 @@
-#include "Guarded.h"
+#include "shell/forms/Guarded.h"
 
-#include "BrixError.h"
-#include "MessageDialog.h"
+#include "shell/base/BrixError.h"
+#include "shell/forms/MessageDialog.h"
 
 #include <exception>
 

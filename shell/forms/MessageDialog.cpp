@@ -1,9 +1,9 @@
-#include "MessageDialog.h"
+#include "shell/forms/MessageDialog.h"
 
-#include "DialogSeam.h"
-#include "FormFont.h"
-#include "FormFrame.h"
-#include "FormPictures.h"
+#include "shell/forms/DialogSeam.h"
+#include "shell/forms/FormFont.h"
+#include "shell/forms/FormFrame.h"
+#include "shell/forms/FormPictures.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -19,7 +19,7 @@ struct ButtonDesign
     unsigned flag;
     const char *objectName;
     const char *caption;
-    int result;
+    DialogResult result;
     QIcon (*glyph)();
 };
 
@@ -73,7 +73,7 @@ TMyDlgForm::TMyDlgForm()
         b->setAutoDefault(true);
         b->setDefault(false);
         b->hide();
-        const int result = design.result;
+        const int result = int(design.result);
         connect(b, &QPushButton::clicked, this, [this, result] { done(result); });
         if (previous)
             setTabOrder(previous, b);
@@ -92,7 +92,7 @@ QPushButton *TMyDlgForm::button(unsigned flag) const
 
 void TMyDlgForm::reject()
 {
-    done(DialogResult::Cancel);
+    done(int(DialogResult::Cancel));
 }
 
 void TMyDlgForm::keyPressEvent(QKeyEvent *event)

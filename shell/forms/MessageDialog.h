@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MessageTexts.h"
+#include "shell/base/MessageTexts.h"
 
 #include <QDialog>
 #include <QString>

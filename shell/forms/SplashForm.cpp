@@ -1,9 +1,9 @@
-#include "SplashForm.h"
+#include "shell/forms/SplashForm.h"
 
-#include "AboutTexts.h"
-#include "FormFont.h"
-#include "FormFrame.h"
-#include "FormPictures.h"
+#include "shell/base/AboutTexts.h"
+#include "shell/forms/FormFont.h"
+#include "shell/forms/FormFrame.h"
+#include "shell/forms/FormPictures.h"
 
 #include <QLabel>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ExeVersion.h"
+#include "shell/base/ExeVersion.h"
 
 #include <QString>
 #include <QWidget>

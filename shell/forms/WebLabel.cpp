@@ -1,6 +1,6 @@
-#include "WebLabel.h"
+#include "shell/forms/WebLabel.h"
 
-#include "AboutTexts.h"
+#include "shell/base/AboutTexts.h"
 
 #include <QDesktopServices>
 #include <QMouseEvent>

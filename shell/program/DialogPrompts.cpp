@@ -1,11 +1,11 @@
-#include "DialogPrompts.h"
+#include "shell/program/DialogPrompts.h"
 
-#include "CorrectionDialog.h"
-#include "EventSettingsDialog.h"
-#include "FileDialog.h"
-#include "MessageDialog.h"
-#include "SectorCheckDialog.h"
-#include "SectorKindDialog.h"
+#include "bwsdb/forms/EventSettingsDialog.h"
+#include "results/forms/CorrectionDialog.h"
+#include "shell/forms/FileDialog.h"
+#include "shell/forms/MessageDialog.h"
+#include "tournament/forms/SectorCheckDialog.h"
+#include "tournament/forms/SectorKindDialog.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -56,28 +56,31 @@ QString DialogPrompts::patternFilter()
     return Msg::NonTypicalPattern + QStringLiteral("|*.bmt");
 }
 
-int DialogPrompts::askMessage(const QString &text, MessageKind kind, unsigned buttons)
+// The dialogs close with their modal results, which are the answers' numbers.
+
+DialogResult DialogPrompts::askMessage(const QString &text, MessageKind kind, unsigned buttons)
 {
     const NormalCursor normal;
-    return ShowMessageDialog(text, kind, buttons);
+    return DialogResult(ShowMessageDialog(text, kind, buttons));
 }
 
-int DialogPrompts::chooseSectorKind(const std::array<bool, 4> &enabled)
+SectorKind DialogPrompts::chooseSectorKind(const std::array<bool, 4> &enabled)
 {
     const NormalCursor normal;
-    return ShowSectorKindDialog(enabled, m_owner);
+    return SectorKind(ShowSectorKindDialog(enabled, m_owner));
 }
 
-int DialogPrompts::showSectorCheck(SectorCheckSession &session)
+SectorCheckAnswer DialogPrompts::showSectorCheck(SectorCheckSession &session)
 {
     const NormalCursor normal;
-    return ShowSectorCheckDialog(session, m_owner);
+    return ShowSectorCheckDialog(session, m_owner) == int(SectorCheckAnswer::Accept) ? SectorCheckAnswer::Accept
+                                                                                     : SectorCheckAnswer::Abandon;
 }
 
-int DialogPrompts::showEventSettings(EventSettingsForm &form)
+EventSettingsAnswer DialogPrompts::showEventSettings(EventSettingsForm &form)
 {
     const NormalCursor normal;
-    return ShowEventSettingsDialog(form, *this, m_owner);
+    return EventSettingsAnswer(ShowEventSettingsDialog(form, *this, m_owner));
 }
 
 bool DialogPrompts::correctResult(CorrectionForm &form)

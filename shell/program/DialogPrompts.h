@@ -1,7 +1,7 @@
 #pragma once
 
-#include "FileDialog.h"
-#include "Prompts.h"
+#include "event/EventPrompts.h"
+#include "shell/forms/FileDialog.h"
 
 #include <QString>
 
@@ -15,7 +15,7 @@ struct CorrectionForm;
 //
 // A command may run under the hourglass; while a dialog waits for the
 // director the pointer is the normal one again.
-class DialogPrompts : public Prompts
+class DialogPrompts : public EventPrompts
 {
 public:
     // `owner` owns the dialogs that have one; `patternDirectory` is where the
@@ -23,12 +23,12 @@ public:
     DialogPrompts(QWidget *owner, QString patternDirectory);
     void setPatternDirectory(const QString &directory) { m_patternDirectory = directory; }
 
-    int askMessage(const QString &text, MessageKind kind, unsigned buttons) override;
-    int chooseSectorKind(const std::array<bool, 4> &enabled) override;
-    int showSectorCheck(SectorCheckSession &session) override;
+    DialogResult askMessage(const QString &text, MessageKind kind, unsigned buttons) override;
+    SectorKind chooseSectorKind(const std::array<bool, 4> &enabled) override;
+    SectorCheckAnswer showSectorCheck(SectorCheckSession &session) override;
     QString choosePatternToLoad() override;
     QString choosePatternToSave() override;
-    int showEventSettings(EventSettingsForm &form) override;
+    EventSettingsAnswer showEventSettings(EventSettingsForm &form) override;
 
     // The correction dialog for one result of the grid; true when accepted.
     bool correctResult(CorrectionForm &form);

@@ -1,6 +1,6 @@
-#include "MainWindowPictures.h"
+#include "shell/program/MainWindowPictures.h"
 
-#include "FormPictures.h"
+#include "shell/forms/FormPictures.h"
 
 #include <QPainter>
 

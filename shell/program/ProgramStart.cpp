@@ -1,7 +1,7 @@
-#include "ProgramStart.h"
+#include "shell/program/ProgramStart.h"
 
-#include "SplashForm.h"
-#include "TcollForm.h"
+#include "shell/forms/SplashForm.h"
+#include "shell/program/TcollForm.h"
 
 #include <QApplication>
 #include <QEventLoop>

@@ -1,26 +1,21 @@
-#include "TcollForm.h"
+#include "shell/program/TcollForm.h"
 
-#include "AboutBox.h"
-#include "BrixError.h"
-#include "BuildBws.h"
-#include "BwsDatabase.h"
-#include "Corrections.h"
-#include "DialogPrompts.h"
-#include "FileDialog.h"
-#include "FormFont.h"
-#include "FormFrame.h"
-#include "FormPictures.h"
-#include "Guarded.h"
-#include "MainWindowPictures.h"
-#include "MessageDialog.h"
-#include "MessageTexts.h"
-#include "OpenBws.h"
-#include "PlayerIdentifiers.h"
-#include "StatusGrid.h"
-#include "StatusGridView.h"
-#include "StoredPaths.h"
-#include "TarnPath.h"
-#include "TransferPass.h"
+#include "event/BuildBws.h"
+#include "event/OpenBws.h"
+#include "results/forms/StatusGridView.h"
+#include "shell/base/BrixError.h"
+#include "shell/base/MessageTexts.h"
+#include "shell/base/StoredPaths.h"
+#include "shell/base/TarnPath.h"
+#include "shell/forms/AboutBox.h"
+#include "shell/forms/FileDialog.h"
+#include "shell/forms/FormFont.h"
+#include "shell/forms/FormFrame.h"
+#include "shell/forms/FormPictures.h"
+#include "shell/forms/Guarded.h"
+#include "shell/forms/MessageDialog.h"
+#include "shell/program/DialogPrompts.h"
+#include "shell/program/MainWindowPictures.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -32,7 +27,6 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QToolButton>
@@ -110,7 +104,7 @@ public:
 } // namespace
 
 TcollForm::TcollForm(const QStringList &arguments, const QString &programDir, QWidget *parent)
-    : QWidget(parent, Qt::Window), m_grid(std::make_unique<StatusGrid>())
+    : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("collForm"));
     setWindowTitle(QStringLiteral("Z pierniczków do Tarna"));
@@ -170,8 +164,7 @@ void TcollForm::buildControls()
     connect(ToolButton6, &QToolButton::clicked, this, guarded([this] { Koniec1Click(); }));
 
     StringGrid1 = new StatusGridView(this);
-    StringGrid1->setGrid(m_grid.get());
-    StringGrid1->setCellClickValidFlag(&m_state.cellClickValid);
+    StringGrid1->setGrid(&m_session.grid());
     StringGrid1->hide();
 
     PopupMenu1 = new QMenu(this);
@@ -258,8 +251,7 @@ void TcollForm::FormCreate(const QStringList &arguments, const QString &programD
     m_state.percentDefault = 2;
     if (arguments.size() > 1)
         m_state.processedSlot = processedSlotFromArgument(arguments.at(1));
-    m_state.pollingOn = false;
-    m_state.transferBusy = false;
+    m_pollingOn = false;
 
     // The sector patterns live beside the program, where every director of
     // the club finds them. An install folder that cannot take the folder (a
@@ -281,10 +273,12 @@ void TcollForm::FormCreate(const QStringList &arguments, const QString &programD
     }
     m_prompts->setPatternDirectory(m_patternDirectory);
 
-    m_state.namesBasePath.clear();
-    m_state.bmproPath.clear();
-    m_state.cellClickValid = true;
-    ReadStartupPaths(m_state);
+    StringGrid1->setCellClickValid(true);
+    // BMPro.exe first: a TARN.INI that cannot be read (its error shown)
+    // costs the names base only.
+    const StoredPaths stored = ReadStoredPaths();
+    m_state.bmproPath = ExistingFile(stored.bmpro);
+    m_state.namesBasePath = NamesBaseFromTarnIni(stored.tarnIni);
 }
 
 void TcollForm::FormClose()
@@ -402,12 +396,8 @@ void TcollForm::BuildGrid(const QString &bwsPath)
 {
     setWindowTitle(m_state.tournamentBase + (m_state.isPairs ? Msg::PairsSuffix : Msg::IndividualSuffix));
 
-    m_grid->build(m_state);
+    m_session.open(bwsPath);
     Edit1->setText(QString::number(Timer1->interval() / 1000));
-
-    m_pollDb.reset();
-    m_bwsPath = bwsPath;
-    m_transfer = std::make_unique<ResultTransfer>(m_state, m_grid.get());
 
     StringGrid1->show();
     LayoutGrid();
@@ -424,7 +414,7 @@ void TcollForm::BuildGrid(const QString &bwsPath)
 
 void TcollForm::LayoutGrid()
 {
-    const GridLayout layout = ::LayoutGrid(m_grid->rowCount(), m_grid->columnCount());
+    const GridLayout layout = ::LayoutGrid(grid().rowCount(), grid().columnCount());
     move(layout.windowLeft, layout.windowTop);
     resize(clientSizeForOuter({layout.windowWidth, layout.windowHeight}));
     StringGrid1->setGeometry(GridLeft, GridTop, layout.gridWidth, layout.gridHeight);
@@ -437,31 +427,20 @@ void TcollForm::RefreshGrid()
 {
     // A connection of its own, closed again: Bridgemate Pro Control, started
     // right after, gets the file without this program's connection on it.
-    const std::unique_ptr<BwsDatabase> db = commandDatabase();
-    ::RefreshGrid(m_state, *db, *m_grid);
+    m_session.refresh();
 }
 
-BwsDatabase &TcollForm::pollDatabase()
+// The guard of the grid commands: nothing while a pass runs; after a right
+// click outside the data cells the next command only re-arms.
+bool TcollForm::gridCommandAllowed()
 {
-    // The timer's own connection, opened at the first pass: it gives up at
-    // once on a lock that the terminals' server holds, so that a tick never
-    // holds the window.
-    if (!m_pollDb)
-        m_pollDb = OpenBwsForPolling(m_bwsPath);
-    return *m_pollDb;
-}
-
-std::unique_ptr<BwsDatabase> TcollForm::commandDatabase() const
-{
-    if (m_bwsPath.isEmpty())
-        throw BrixError(QStringLiteral("Nie otwarto żadnej bazy pierniczkowej"));
-    return BwsDatabase::open(m_bwsPath);
+    return !m_session.passUnderWay() && StringGrid1->takeCellClick();
 }
 
 template <class Command>
 void TcollForm::withPollingOff(Command command)
 {
-    const bool wasOn = m_state.pollingOn;
+    const bool wasOn = m_pollingOn;
     SetPolling(false);
     try {
         command();
@@ -476,18 +455,8 @@ void TcollForm::withPollingOff(Command command)
 
 void TcollForm::PopupMenu1Popup()
 {
-    bool found = false;
     const GridCell cell = StringGrid1->currentCell();
-    if (!m_bwsPath.isEmpty() && cell.column >= 1 && cell.column < m_grid->columnCount() && cell.row >= 1
-        && cell.row < m_grid->rowCount()) {
-        try {
-            found = CellCommandsEnabled(m_state, pollDatabase(), *m_grid, cell.column, cell.row);
-        } catch (const BrixBusyError &) {
-            // The terminals' server holds the file just now: offer the
-            // commands; each of them finds out for itself.
-            found = true;
-        }
-    }
+    const bool found = m_session.cellCommandsEnabled(cell.column, cell.row);
     Poprawzapis1->setEnabled(found);
     Zgazaznaczenie1->setEnabled(found);
     Zgawszystkiezaznaczenia1->setEnabled(true);
@@ -495,44 +464,34 @@ void TcollForm::PopupMenu1Popup()
 
 void TcollForm::StringGrid1DblClick()
 {
-    if (!GridCommandAllowed(m_state))
+    if (!gridCommandAllowed())
         return;
     const GridCell cell = StringGrid1->currentCell();
-    if (!CellIdentityOf(m_state, *m_grid, cell.column, cell.row).round)
+    if (!grid().round(cell.column, cell.row))
         return;
     withPollingOff([&] {
-        const std::unique_ptr<BwsDatabase> db = commandDatabase();
-        std::optional<CorrectionSession> session = BeginCorrection(m_state, *db, *m_grid, cell.column, cell.row);
-        if (!session)
-            return;
-        if (!m_prompts->correctResult(session->form))
-            return;
-        ApplyCorrection(m_state, *db, *session, *m_grid);
+        m_session.correct(cell.column, cell.row, [this](CorrectionForm &form) { return m_prompts->correctResult(form); });
     });
 }
 
 void TcollForm::Zgazaznaczenie1Click()
 {
-    if (!GridCommandAllowed(m_state))
+    if (!gridCommandAllowed())
         return;
     const GridCell cell = StringGrid1->currentCell();
-    if (!CellIdentityOf(m_state, *m_grid, cell.column, cell.row).round)
+    if (!grid().round(cell.column, cell.row))
         return;
-    withPollingOff([&] {
-        const std::unique_ptr<BwsDatabase> db = commandDatabase();
-        ClearMark(m_state, *db, *m_grid, cell.column, cell.row);
-    });
+    withPollingOff([&] { m_session.clearMark(cell.column, cell.row); });
 }
 
 void TcollForm::Zgawszystkiezaznaczenia1Click()
 {
-    if (!GridCommandAllowed(m_state))
+    if (!gridCommandAllowed())
         return;
     // Watching stays off: the director starts it again when ready, and the
     // next pass writes every result again.
     SetPolling(false);
-    const std::unique_ptr<BwsDatabase> db = commandDatabase();
-    ClearAllMarks(m_state, *db, *m_grid, *m_prompts);
+    m_session.clearAllMarks(*m_prompts);
 }
 
 // Polling ------------------------------------------------------------------
@@ -563,12 +522,12 @@ void TcollForm::SetPolling(bool on)
         Timer1->stop();
         Label3->clear();
         Label3->hide();
-        m_state.pollingOn = false;
+        m_pollingOn = false;
         Button2->hide();
         Button1->show();
         return;
     }
-    m_state.pollingOn = true;
+    m_pollingOn = true;
     bool ok = false;
     int seconds = Edit1->text().trimmed().toInt(&ok);
     // Fewer than 5 seconds would keep the file busy for the terminals' server;
@@ -589,9 +548,9 @@ void TcollForm::SetPolling(bool on)
 
 void TcollForm::PollResults()
 {
-    if (!m_transfer)
+    if (!m_session.isOpen())
         return;
-    if (m_state.transferBusy) {
+    if (m_session.passUnderWay()) {
         // A pass is under way (its error box is open): this tick only says so.
         setStatus(Msg::Problems);
         return;
@@ -609,20 +568,7 @@ void TcollForm::PollResults()
         setStatus(Msg::Problems);
         ShowError(error.text());
     };
-    BwsDatabase *db = nullptr;
-    try {
-        db = &pollDatabase();
-    } catch (const BrixBusyError &) {
-        setStatus(Msg::Problems); // the server holds the file: the next tick tries again
-        return;
-    } catch (const BrixError &error) {
-        // Shown as a failed pass is.
-        m_state.transferBusy = true;
-        const auto release = qScopeGuard([this] { m_state.transferBusy = false; });
-        report(error);
-        return;
-    }
-    const PassOutcome outcome = m_transfer->PollResults(*db, report);
+    const PassOutcome outcome = m_session.pass(report);
     hourglass.reset();
     setStatus(outcome.status == PassOutcome::Status::Done ? Msg::Watching : Msg::Problems);
 }
@@ -632,10 +578,10 @@ void TcollForm::PollResults()
 void TcollForm::btnIDSClick()
 {
     const WaitCursor wait;
-    if (m_state.namesBasePath.isEmpty() || CheckBoxCezar->isChecked())
-        ResolveFromPlayerDatabase(m_state, *m_prompts);
-    else
-        ResolveFromNamesBase(m_state, *m_prompts);
+    m_session.readIdentifiers(m_state.namesBasePath.isEmpty() || CheckBoxCezar->isChecked()
+                                  ? EventSession::NamesSource::PlayerDatabase
+                                  : EventSession::NamesSource::NamesBase,
+                              *m_prompts);
     m_state.playerIdsOn = false;
     btnIDS->hide();
     CheckBoxCezar->hide();

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "TournamentState.h"
+#include "event/EventSession.h"
+#include "tournament/TournamentState.h"
 
 #include <QCoreApplication>
 #include <QString>
@@ -9,7 +10,6 @@
 
 #include <memory>
 
-class BwsDatabase;
 class DialogPrompts;
 class QCheckBox;
 class QLabel;
@@ -19,8 +19,6 @@ class QAction;
 class QPushButton;
 class QTimer;
 class QToolButton;
-class ResultTransfer;
-class StatusGrid;
 class StatusGridView;
 struct OpenBwsOutcome;
 
@@ -69,7 +67,12 @@ public:
 
     TournamentState &state() { return m_state; }
     const TournamentState &state() const { return m_state; }
-    const StatusGrid &grid() const { return *m_grid; }
+    const StatusGrid &grid() const { return m_session.grid(); }
+    EventSession &session() { return m_session; }
+    // Watching is on (the timer runs); a pass is under way or its failure
+    // is being shown.
+    bool pollingOn() const { return m_pollingOn; }
+    bool transferBusy() const { return m_session.passUnderWay(); }
     StatusGridView *gridView() const { return StringGrid1; }
     QMenu *popupMenu() const { return PopupMenu1; }
     QTimer *timer() const { return Timer1; }
@@ -80,7 +83,7 @@ public:
     const QString &patternDirectory() const { return m_patternDirectory; }
     bool patternDirectoryIsPerUser() const { return m_patternDirectoryIsPerUser; }
     // The .bws the event runs on; empty until one is open.
-    const QString &bwsPath() const { return m_bwsPath; }
+    const QString &bwsPath() const { return m_session.bwsPath(); }
 
     // Start-up and closing.
     void FormCreate(const QStringList &arguments, const QString &programDir);
@@ -121,17 +124,14 @@ private:
     void placeAnchored();
     void afterOpen(const OpenBwsOutcome &outcome);
     void setStatus(const QString &text);
-    std::unique_ptr<BwsDatabase> commandDatabase() const;
-    BwsDatabase &pollDatabase();
+    bool gridCommandAllowed();
     template <class Command>
     void withPollingOff(Command command);
 
     TournamentState m_state;
-    std::unique_ptr<StatusGrid> m_grid;
+    EventSession m_session{m_state};
     std::unique_ptr<DialogPrompts> m_prompts;
-    std::unique_ptr<BwsDatabase> m_pollDb; // the timer's connection, opened at its first pass
-    std::unique_ptr<ResultTransfer> m_transfer;
-    QString m_bwsPath;
+    bool m_pollingOn = false;
     QString m_patternDirectory;
     bool m_patternDirectoryIsPerUser = false;
     int m_gridBottomMargin = 0; // from the grid's bottom to the window's, kept on resizing

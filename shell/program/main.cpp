@@ -1,5 +1,5 @@
-#include "ProgramStart.h"
-#include "TcollForm.h"
+#include "shell/program/ProgramStart.h"
+#include "shell/program/TcollForm.h"
 
 #include <QApplication>
 

@@ -1,4 +1,4 @@
-#include "HeldDatabase.h"
+#include "tests/support/HeldDatabase.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>

@@ -1,4 +1,4 @@
-#include "ProcessControl.h"
+#include "tests/support/ProcessControl.h"
 
 #ifdef Q_OS_WIN
 #ifndef NOMINMAX

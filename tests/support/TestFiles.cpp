@@ -1,6 +1,6 @@
-#include "TestFiles.h"
+#include "tests/support/TestFiles.h"
 
-#include "BrixError.h"
+#include "shell/base/BrixError.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "ToolRun.h"
+#include "tests/support/ToolRun.h"
 
-#include "BrixError.h"
+#include "shell/base/BrixError.h"
 
 #include <QProcess>
 

@@ -1,9 +1,9 @@
-#include "BmSimulator.h"
+#include "tools/bmsim/BmSimulator.h"
 
-#include "BrixError.h"
-#include "BwsDatabase.h"
-#include "PlayerRoster.h"
-#include "SimRandom.h"
+#include "bwsdb/BwsDatabase.h"
+#include "shell/base/BrixError.h"
+#include "tools/bmsim/PlayerRoster.h"
+#include "tools/bmsim/SimRandom.h"
 
 #include <QDate>
 #include <QDeadlineTimer>

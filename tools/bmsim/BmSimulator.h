@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ResultMaker.h"
+#include "tools/bmsim/ResultMaker.h"
 
 #include <QString>
 #include <cstdint>

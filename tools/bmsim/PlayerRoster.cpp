@@ -1,8 +1,8 @@
-#include "PlayerRoster.h"
+#include "tools/bmsim/PlayerRoster.h"
 
-#include "BrixError.h"
-#include "BwsDatabase.h"
-#include "BwsSchema.h"
+#include "bwsdb/BwsDatabase.h"
+#include "bwsdb/BwsSchema.h"
+#include "shell/base/BrixError.h"
 
 #include <QFileInfo>
 #include <QStringList>

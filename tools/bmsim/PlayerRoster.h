@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SimRandom.h"
+#include "tools/bmsim/SimRandom.h"
 
 #include <QList>
 #include <QSet>

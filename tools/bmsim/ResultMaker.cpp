@@ -1,6 +1,6 @@
-#include "ResultMaker.h"
+#include "tools/bmsim/ResultMaker.h"
 
-#include "SimRandom.h"
+#include "tools/bmsim/SimRandom.h"
 
 #include <QStringList>
 #include <algorithm>

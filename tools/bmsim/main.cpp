@@ -1,9 +1,9 @@
 // bmsim: stands in for the terminals' server (Bridgemate Pro Control) on a
 // .bws, for tests, the demo and a director's dry run.
 
-#include "BmSimulator.h"
+#include "tools/bmsim/BmSimulator.h"
 
-#include "BrixError.h"
+#include "shell/base/BrixError.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "CliArgs.h"
+#include "tools/brixcli/CliArgs.h"
 
 CliArgs::CliArgs(const QStringList &args, const QSet<QString> &valueOptions, const QSet<QString> &flags)
 {

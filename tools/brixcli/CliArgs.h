@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Command.h"
+#include "tools/brixcli/Command.h"
 
 #include <QMap>
 #include <QSet>

@@ -1,16 +1,16 @@
-#include "EventOpen.h"
+#include "tools/brixcli/EventOpen.h"
 
-#include "CliArgs.h"
-#include "EventState.h"
-#include "TarnPath.h"
+#include "bwsdb/BwsDatabase.h"
+#include "event/EventState.h"
+#include "shell/base/TarnPath.h"
+#include "tools/brixcli/CliArgs.h"
 
-OpenEvent openEvent(const QString &bwsPath, const CliArgs &args)
+OpenEvent::OpenEvent(const QString &bwsPath, const CliArgs &args)
 {
-    OpenEvent e;
     // A wrong --slot is a usage error whatever the file holds.
-    e.state.processedSlot = args.intValue(QStringLiteral("--slot"), 0, 0, 4);
+    state.processedSlot = args.intValue(QStringLiteral("--slot"), 0, 0, 4);
     const QString path = existingPathAnyCase(bwsPath);
-    e.db = BwsDatabase::open(path);
-    LoadEventState(e.state, path, *e.db);
-    return e;
+    std::unique_ptr<BwsDatabase> db = BwsDatabase::open(path);
+    LoadEventState(state, path, *db);
+    session.open(std::move(db));
 }

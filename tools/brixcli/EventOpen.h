@@ -1,19 +1,22 @@
 #pragma once
 
-#include "BwsDatabase.h"
-#include "TournamentState.h"
-
-#include <memory>
+#include "bwsdb/BwsDatabase.h"
+#include "event/EventSession.h"
+#include "tournament/TournamentState.h"
 
 class CliArgs;
 
-// A running event as the result commands see it: the .bws open and the
-// state read from it and the tournament file beside it.
-struct OpenEvent
+// A running event as the result commands see it: FILE.bws (any letter case)
+// open with --slot N (0..4) as this copy's mark, the state read from it and
+// the tournament file beside it, and the session on it, whose one connection
+// (waiting the usual time for a lock) serves every command.
+class OpenEvent
 {
-    TournamentState state;
-    std::unique_ptr<BwsDatabase> db;
-};
+public:
+    OpenEvent(const QString &bwsPath, const CliArgs &args);
+    OpenEvent(const OpenEvent &) = delete;
+    OpenEvent &operator=(const OpenEvent &) = delete;
 
-// Opens FILE.bws (any letter case) with --slot N (0..4) as this copy's mark.
-OpenEvent openEvent(const QString &bwsPath, const CliArgs &args);
+    TournamentState state;
+    EventSession session{state, BwsDatabase::defaultBusyTimeoutMs()};
+};

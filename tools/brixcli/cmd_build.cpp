@@ -1,27 +1,13 @@
-#include "BrixError.h"
-#include "BuildBws.h"
-#include "CliPrompts.h"
-#include "Command.h"
-#include "MessageTexts.h"
-#include "OpenBws.h"
-#include "TournamentState.h"
+#include "bwsdb/Clients.h"
+#include "event/BuildBws.h"
+#include "event/OpenBws.h"
+#include "shell/base/BrixError.h"
+#include "shell/base/MessageTexts.h"
+#include "tools/brixcli/CliAnswers.h"
+#include "tools/brixcli/Command.h"
+#include "tournament/TournamentState.h"
 
 namespace {
-
-// Without --overwrite, an existing .bws is not a question but an error that
-// says how to replace it.
-class BuildPrompts : public CliPrompts
-{
-public:
-    int askMessage(const QString &text, MessageKind kind, unsigned buttons) override
-    {
-        if (!overwrite && text.endsWith(Msg::ExistsOverwrite)) {
-            const QString existing = text.chopped(Msg::ExistsOverwrite.size());
-            brixFail(QStringLiteral("%1 already exists; give --overwrite to replace it").arg(existing));
-        }
-        return CliPrompts::askMessage(text, kind, buttons);
-    }
-};
 
 QString letterList(const QString &letters)
 {
@@ -34,12 +20,15 @@ QString letterList(const QString &letters)
 int runBuild(const QStringList &arguments, QTextStream &out)
 {
     QStringList args = arguments;
-    BuildPrompts prompts;
-    prompts.takeOptions(args);
+    CliAnswers answers;
+    // Without --overwrite, an existing .bws is not a question but an error
+    // that says how to replace it.
+    answers.existingIsError = true;
+    answers.takeOptions(args);
     QStringList files;
     for (const QString &a : args) {
         if (a == QLatin1String("--overwrite"))
-            prompts.overwrite = true;
+            answers.overwrite = true;
         else if (a.startsWith(QLatin1String("--")))
             throw UsageError{QStringLiteral("unknown option %1").arg(a)};
         else
@@ -53,15 +42,16 @@ int runBuild(const QStringList &arguments, QTextStream &out)
     BuildBwsResult result;
     // The terminal settings dialog is answered "Nie": the settings are stored
     // as the build wrote them and Bridgemate Pro Control is not started.
-    if (!BuildBwsFromTournament(state, file, prompts, BuildBwsOptions{}, &result)) {
+    if (!BuildBwsFromTournament(state, file, answers.prompts(), BuildBwsOptions{}, &result)) {
         QString text = QStringLiteral("%1: opening abandoned: a slot of the non-typical sector has no table or round").arg(file);
-        if (!prompts.notices.isEmpty())
-            text += QStringLiteral(" (") + prompts.notices.join(QStringLiteral("; ")) + QLatin1Char(')');
+        const QStringList notices = answers.prompts().notices();
+        if (!notices.isEmpty())
+            text += QStringLiteral(" (") + notices.join(QStringLiteral("; ")) + QLatin1Char(')');
         brixFail(text);
     }
 
-    for (const QString &notice : std::as_const(prompts.notices))
-        out << "notice: " << QString(notice).replace(QLatin1Char('\n'), QLatin1Char(' ')) << "\n";
+    for (const QString &notice : answers.noticeLines())
+        out << "notice: " << notice << "\n";
     const BwsContents &c = result.contents;
     out << "file: " << result.path << "\n"
         << "tournament: " << (state.isPairs ? "pairs" : "individual") << "\n"
@@ -90,7 +80,7 @@ const CommandRegistration registration(Command{
                    "  --overwrite          replace an existing FILE.bws (without it, an existing\n"
                    "                       file is an error and is left alone)\n"
                    "A non-typical sector is resolved with the options:\n")
-        + CliPrompts::optionsUsage()
+        + CliAnswers::optionsUsage()
         + QStringLiteral("\nOutput: the file, the kind of tournament, the sections and their letters,\n"
                          "the tables, seats and RoundData rows written, the computer registered and\n"
                          "whether player identifiers are entered on the terminals; notices shown on\n"

@@ -1,17 +1,17 @@
-#include "CliArgs.h"
-#include "Command.h"
-#include "EventOpen.h"
+#include "tools/brixcli/CliArgs.h"
+#include "tools/brixcli/Command.h"
+#include "tools/brixcli/EventOpen.h"
 
-#include "BrixError.h"
-#include "ResultCheck.h"
+#include "event/ResultCheck.h"
+#include "shell/base/BrixError.h"
 
 namespace {
 int run(const QStringList &argv, QTextStream &out)
 {
     const CliArgs args(argv, {QStringLiteral("--slot")}, {});
     args.allowPositional(1);
-    OpenEvent event = openEvent(args.requirePositional(0, QStringLiteral("FILE.bws")), args);
-    const ResultCheckReport report = CheckResults(event.state, *event.db);
+    OpenEvent event(args.requirePositional(0, QStringLiteral("FILE.bws")), args);
+    const ResultCheckReport report = event.session.check();
     for (const QString &m : report.mismatches)
         out << "mismatch: " << m << "\n";
     out << report.slotsChecked << " result slot(s) checked, " << report.mismatches.size() << " mismatch(es), "

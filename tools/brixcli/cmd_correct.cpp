@@ -1,34 +1,12 @@
-#include "CliArgs.h"
-#include "Command.h"
-#include "EventOpen.h"
+#include "tools/brixcli/CliArgs.h"
+#include "tools/brixcli/Command.h"
+#include "tools/brixcli/EventOpen.h"
 
-#include "BrixError.h"
-#include "Corrections.h"
-#include "Placement.h"
-#include "Prompts.h"
-#include "StatusGrid.h"
+#include "event/Placement.h"
+#include "event/ScriptedPrompts.h"
+#include "shell/base/BrixError.h"
 
 namespace {
-// Only notices reach the command line from these commands.
-class NoticePrompts : public Prompts
-{
-public:
-    explicit NoticePrompts(QTextStream &out) : m_out(out) {}
-    int askMessage(const QString &text, MessageKind, unsigned) override
-    {
-        m_out << "notice: " << QString(text).replace(QLatin1Char('\n'), QLatin1Char(' ')) << "\n";
-        return DialogResult::Ok;
-    }
-    int chooseSectorKind(const std::array<bool, 4> &) override { return DialogResult::Cancel; }
-    int showSectorCheck(SectorCheckSession &) override { return DialogResult::Cancel; }
-    QString choosePatternToLoad() override { return {}; }
-    QString choosePatternToSave() override { return {}; }
-    int showEventSettings(EventSettingsForm &) override { return DialogResult::Cancel; }
-
-private:
-    QTextStream &m_out;
-};
-
 // The dialog's fields in one line: contract, declarer, tricks, lead.
 QString fieldsText(const CorrectionForm &form)
 {
@@ -38,7 +16,7 @@ QString fieldsText(const CorrectionForm &form)
 }
 
 // "A3:14", " 3:14", "H2:7": a row header as the grid shows it and a printed board number.
-void findCell(const StatusGrid &grid, const QString &cellText, int &column, int &row)
+void findCell(const TournamentState &state, const StatusGrid &grid, const QString &cellText, int &column, int &row)
 {
     const int colon = cellText.lastIndexOf(QLatin1Char(':'));
     if (colon < 0)
@@ -47,10 +25,12 @@ void findCell(const StatusGrid &grid, const QString &cellText, int &column, int 
     const QString board = cellText.mid(colon + 1).trimmed();
     row = column = -1;
     for (int r = 1; r < grid.rowCount(); ++r)
-        if (grid.cell(0, r).trimmed().compare(header, Qt::CaseInsensitive) == 0)
+        if (grid.rowPlace(r).header.trimmed().compare(header, Qt::CaseInsensitive) == 0)
             row = r;
-    for (int c = 1; c < grid.columnCount(); ++c)
-        if (grid.cell(c, 0) == board) {
+    bool isNumber = false;
+    const int boardNumber = board.toInt(&isNumber);
+    for (int c = 1; isNumber && c < grid.columnCount() && c < int(state.boardNumbers.size()); ++c)
+        if (state.boardNumbers[size_t(c)] == boardNumber) {
             column = c;
             break;
         }
@@ -85,58 +65,63 @@ int run(const QStringList &argv, QTextStream &out)
     if (!clearAll && !args.has(QStringLiteral("--cell")))
         throw UsageError{QStringLiteral("name the cell with --cell ROWHEADER:BOARD, or use --clear-all-marks")};
 
-    OpenEvent event = openEvent(args.requirePositional(0, QStringLiteral("FILE.bws")), args);
-    TournamentState &state = event.state;
-    StatusGrid grid;
-    grid.build(state);
-    RefreshGrid(state, *event.db, grid);
-    NoticePrompts prompts(out);
+    OpenEvent event(args.requirePositional(0, QStringLiteral("FILE.bws")), args);
+    EventSession &session = event.session;
+    session.refresh();
+    // Only notices reach the command line from these commands.
+    ScriptedPrompts prompts;
+    prompts.onMessage = [&out](const ScriptedPrompts::Asked &a) {
+        out << "notice: " << QString(a.text).replace(QLatin1Char('\n'), QLatin1Char(' ')) << "\n";
+        return std::optional<DialogResult>();
+    };
 
     if (clearAll) {
-        ClearAllMarks(state, *event.db, grid, prompts);
-        out << "all marks of " << ProcessedColumn(state.processedSlot) << " cleared\n";
+        session.clearAllMarks(prompts);
+        out << "all marks of " << ProcessedColumn(event.state.processedSlot) << " cleared\n";
         return 0;
     }
     int column = 0, row = 0;
-    findCell(grid, args.value(QStringLiteral("--cell")), column, row);
+    QString stored;
+    findCell(event.state, session.grid(), args.value(QStringLiteral("--cell")), column, row);
 
     if (clearOne) {
-        if (!ClearMark(state, *event.db, grid, column, row))
+        if (!session.clearMark(column, row))
             throw BrixError(QStringLiteral("the cell %1 holds no result whose mark can be cleared")
                                 .arg(args.value(QStringLiteral("--cell"))));
         out << "mark cleared; the next transfer writes the result again\n";
         return 0;
     }
 
-    auto session = BeginCorrection(state, *event.db, grid, column, row);
-    if (!session)
+    const auto edit = [&](CorrectionForm &form) {
+        out << form.labelRound << ", " << form.labelTable << ", " << form.labelBoard << "\n"
+            << "was: " << fieldsText(form) << "\n";
+        if (args.has(QStringLiteral("--contract")))
+            form.contract = args.value(QStringLiteral("--contract"));
+        if (args.has(QStringLiteral("--declarer")) && !form.selectDeclarer(args.value(QStringLiteral("--declarer")).toUpper()))
+            throw UsageError{QStringLiteral("--declarer takes N, E, S or W")};
+        if (args.has(QStringLiteral("--lead")) && !form.selectLead(args.value(QStringLiteral("--lead")).toUpper()))
+            throw UsageError{QStringLiteral("--lead takes a card such as HK or C10")};
+        if (args.has(QStringLiteral("--tricks"))) {
+            RebuildTricksList(form);
+            if (!form.selectTrick(args.value(QStringLiteral("--tricks"))))
+                throw BrixError(QStringLiteral("--tricks %1 is not offered for the contract \"%2\" (offered: %3)")
+                                    .arg(args.value(QStringLiteral("--tricks")), form.contract, form.tricks.join(QLatin1Char(' '))));
+        }
+        if (args.has(QStringLiteral("--wrong-lines")))
+            form.wrongLines = true;
+        if (args.has(QStringLiteral("--right-lines")))
+            form.wrongLines = false;
+        if (!AcceptCorrection(form))
+            throw BrixError(QStringLiteral("the contract \"%1\" is not accepted: give level, space, strain and doubling "
+                                           "(\"3 NT x\"), \"PASS\" or a split score such as \"35%-60%\"")
+                                .arg(form.contract));
+        stored = fieldsText(form);
+        return true;
+    };
+    if (session.correct(column, row, edit) == EventSession::Correction::NothingToCorrect)
         throw BrixError(QStringLiteral("the cell %1 holds no result that can be corrected")
                             .arg(args.value(QStringLiteral("--cell"))));
-    CorrectionForm &form = session->form;
-    out << form.labelRound << ", " << form.labelTable << ", " << form.labelBoard << "\n"
-        << "was: " << fieldsText(form) << "\n";
-    if (args.has(QStringLiteral("--contract")))
-        form.contract = args.value(QStringLiteral("--contract"));
-    if (args.has(QStringLiteral("--declarer")) && !form.selectDeclarer(args.value(QStringLiteral("--declarer")).toUpper()))
-        throw UsageError{QStringLiteral("--declarer takes N, E, S or W")};
-    if (args.has(QStringLiteral("--lead")) && !form.selectLead(args.value(QStringLiteral("--lead")).toUpper()))
-        throw UsageError{QStringLiteral("--lead takes a card such as HK or C10")};
-    if (args.has(QStringLiteral("--tricks"))) {
-        RebuildTricksList(form);
-        if (!form.selectTrick(args.value(QStringLiteral("--tricks"))))
-            throw BrixError(QStringLiteral("--tricks %1 is not offered for the contract \"%2\" (offered: %3)")
-                                .arg(args.value(QStringLiteral("--tricks")), form.contract, form.tricks.join(QLatin1Char(' '))));
-    }
-    if (args.has(QStringLiteral("--wrong-lines")))
-        form.wrongLines = true;
-    if (args.has(QStringLiteral("--right-lines")))
-        form.wrongLines = false;
-    if (!AcceptCorrection(form))
-        throw BrixError(QStringLiteral("the contract \"%1\" is not accepted: give level, space, strain and doubling "
-                                       "(\"3 NT x\"), \"PASS\" or a split score such as \"35%-60%\"")
-                            .arg(form.contract));
-    ApplyCorrection(state, *event.db, *session, grid);
-    out << "stored: " << fieldsText(form) << "\n"
+    out << "stored: " << stored << "\n"
         << "the next transfer writes the corrected result\n";
     return 0;
 }

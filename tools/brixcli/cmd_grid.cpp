@@ -1,19 +1,17 @@
-#include "CliArgs.h"
-#include "Command.h"
-#include "EventOpen.h"
+#include "tools/brixcli/CliArgs.h"
+#include "tools/brixcli/Command.h"
+#include "tools/brixcli/EventOpen.h"
 
-#include "StatusGrid.h"
+#include "event/StatusGrid.h"
 
 namespace {
 int run(const QStringList &argv, QTextStream &out)
 {
     const CliArgs args(argv, {QStringLiteral("--slot")}, {});
     args.allowPositional(1);
-    OpenEvent event = openEvent(args.requirePositional(0, QStringLiteral("FILE.bws")), args);
-    StatusGrid grid;
-    grid.build(event.state);
-    RefreshGrid(event.state, *event.db, grid);
-    out << grid.toText();
+    OpenEvent event(args.requirePositional(0, QStringLiteral("FILE.bws")), args);
+    event.session.refresh();
+    out << event.session.grid().toText();
     return 0;
 }
 

@@ -1,16 +1,17 @@
-#include "BrixError.h"
-#include "CliPrompts.h"
-#include "Command.h"
-#include "TournamentReader.h"
-#include "TournamentState.h"
+#include "event/OpenTournament.h"
+#include "shell/base/BrixError.h"
+#include "tools/brixcli/CliAnswers.h"
+#include "tools/brixcli/Command.h"
+#include "tournament/TournamentReader.h"
+#include "tournament/TournamentState.h"
 
 namespace {
 
 int runMovement(const QStringList &arguments, QTextStream &out)
 {
     QStringList args = arguments;
-    CliPrompts prompts;
-    prompts.takeOptions(args);
+    CliAnswers answers;
+    answers.takeOptions(args);
     for (const QString &a : args) {
         if (a.startsWith(QLatin1String("--")))
             throw UsageError{QStringLiteral("unknown option %1").arg(a)};
@@ -20,10 +21,11 @@ int runMovement(const QStringList &arguments, QTextStream &out)
     const QString file = args.first();
 
     TournamentState st;
-    if (!OpenTournament(st, file, prompts)) {
+    if (!OpenTournament(st, file, answers.prompts())) {
         QString text = QStringLiteral("%1: opening abandoned: a slot of the non-typical sector has no table or round").arg(file);
-        if (!prompts.notices.isEmpty())
-            text += QStringLiteral(" (") + prompts.notices.join(QStringLiteral("; ")) + QLatin1Char(')');
+        const QStringList notices = answers.prompts().notices();
+        if (!notices.isEmpty())
+            text += QStringLiteral(" (") + notices.join(QStringLiteral("; ")) + QLatin1Char(')');
         brixFail(text);
     }
 
@@ -61,7 +63,7 @@ const CommandRegistration registration(Command{
                    "board set by board set and slot by slot:\n"
                    "  <board set> <slot> <NS pair> <EW pair> <S player> <W player> <round> <table>\n\n"
                    "A non-typical sector is resolved with the options:\n")
-        + CliPrompts::optionsUsage()
+        + CliAnswers::optionsUsage()
         + QStringLiteral("\nExit status 0 on success, 1 when the file cannot be used or the opening\n"
                          "is abandoned, 2 on bad arguments.\n"),
     &runMovement,

@@ -1,21 +1,21 @@
-#include "CliArgs.h"
-#include "CliPrompts.h"
-#include "Command.h"
-#include "EventOpen.h"
+#include "tools/brixcli/CliAnswers.h"
+#include "tools/brixcli/CliArgs.h"
+#include "tools/brixcli/Command.h"
+#include "tools/brixcli/EventOpen.h"
 
-#include "BrixError.h"
-#include "PlayerIdentifiers.h"
-#include "StoredPaths.h"
-#include "TarnPath.h"
+#include "event/PlayerIdentifiers.h"
+#include "shell/base/BrixError.h"
+#include "shell/base/StoredPaths.h"
+#include "shell/base/TarnPath.h"
 
 #include <QDir>
 
 namespace {
 
-void printNotices(QTextStream &out, const CliPrompts &prompts)
+void printNotices(QTextStream &out, const CliAnswers &answers)
 {
-    for (const QString &n : prompts.notices)
-        out << "notice: " << QString(n).replace(QLatin1Char('\n'), QLatin1Char(' ')) << "\n";
+    for (const QString &n : answers.noticeLines())
+        out << "notice: " << n << "\n";
 }
 
 void printFile(QTextStream &out, const QString &path, bool written)
@@ -39,25 +39,25 @@ int run(const QStringList &argv, QTextStream &out)
         // The state as opening the .bws gives it, without registering this
         // computer or asking about the terminals; the routes open the
         // database again themselves.
-        OpenEvent event = openEvent(bws, args);
+        OpenEvent event(bws, args);
         state = std::move(event.state);
     }
     state.namesBasePath = args.has(QStringLiteral("--names-base-path"))
         ? existingPathAnyCase(args.value(QStringLiteral("--names-base-path")))
         : NamesBaseFromTarnIni(ReadStoredPaths().tarnIni);
 
-    CliPrompts prompts;
-    prompts.overwrite = args.has(QStringLiteral("--overwrite"));
+    CliAnswers answers;
+    answers.overwrite = args.has(QStringLiteral("--overwrite"));
     NamesRun result;
     try {
-        result = args.has(QStringLiteral("--names-base")) ? ResolveFromNamesBase(state, prompts)
-                                                          : ResolveFromPlayerDatabase(state, prompts);
+        result = args.has(QStringLiteral("--names-base")) ? ResolveFromNamesBase(state, answers.prompts())
+                                                          : ResolveFromPlayerDatabase(state, answers.prompts());
     } catch (const BrixError &) {
-        printNotices(out, prompts); // what the director was told before the run stopped
+        printNotices(out, answers); // what the director was told before the run stopped
         throw;
     }
 
-    printNotices(out, prompts);
+    printNotices(out, answers);
     if (result.fromPlayerDatabase)
         out << "names from the player database\n";
     else

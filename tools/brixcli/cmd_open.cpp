@@ -1,10 +1,11 @@
-#include "CliArgs.h"
-#include "CliPrompts.h"
-#include "Command.h"
+#include "tools/brixcli/CliAnswers.h"
+#include "tools/brixcli/CliArgs.h"
+#include "tools/brixcli/Command.h"
 
-#include "EventSettings.h"
-#include "OpenBws.h"
-#include "TournamentState.h"
+#include "bwsdb/Clients.h"
+#include "event/EventSettings.h"
+#include "event/OpenBws.h"
+#include "tournament/TournamentState.h"
 
 namespace {
 int run(const QStringList &argv, QTextStream &out)
@@ -14,18 +15,18 @@ int run(const QStringList &argv, QTextStream &out)
     const QString file = args.requirePositional(0, QStringLiteral("FILE.bws"));
 
     TournamentState state;
-    CliPrompts prompts;
-    const OpenBwsOutcome outcome = OpenExistingBws(state, file, prompts);
+    CliAnswers answers;
+    const OpenBwsOutcome outcome = OpenExistingBws(state, file, answers.prompts());
 
-    for (const QString &notice : std::as_const(prompts.notices))
-        out << "notice: " << QString(notice).replace(QLatin1Char('\n'), QLatin1Char(' ')) << "\n";
+    for (const QString &notice : answers.noticeLines())
+        out << "notice: " << notice << "\n";
     out << "file: " << outcome.path << "\n"
         << "tournament: " << (state.isPairs ? "pairs" : "individual") << "\n"
         << "tables: " << state.totalTables << "\n"
         << "boards: " << state.boardCount << "\n"
         << "server: " << ComputerName() << "\n"
         << "terminal settings: "
-        << (outcome.dialogResult == EventSettingsResult::No ? "stored as they stand" : "not stored") << "\n"
+        << (outcome.dialogResult == EventSettingsAnswer::No ? "stored as they stand" : "not stored") << "\n"
         << "player identifiers: " << (state.playerIdsOn ? "on" : "off") << "\n";
     return 0;
 }

@@ -1,11 +1,11 @@
-#include "CliArgs.h"
-#include "Command.h"
+#include "tools/brixcli/CliArgs.h"
+#include "tools/brixcli/Command.h"
 
-#include "BrixError.h"
-#include "ResultView.h"
-#include "TarnPath.h"
-#include "TournamentReader.h"
-#include "TournamentState.h"
+#include "event/EventState.h"
+#include "results/ResultView.h"
+#include "shell/base/BrixError.h"
+#include "shell/base/TarnPath.h"
+#include "tournament/TournamentState.h"
 
 #include <QFileInfo>
 
@@ -15,18 +15,18 @@ int run(const QStringList &argv, QTextStream &out)
     const CliArgs args(argv, {}, {QStringLiteral("--played")});
     args.allowPositional(1);
     const QString given = existingPathAnyCase(args.requirePositional(0, QStringLiteral("TOURNAMENT")));
-    TournamentState state;
     const QString suffix = QFileInfo(given).suffix().toUpper();
-    state.tournamentBase = suffix.isEmpty() ? given : cutExtension(given);
+    const QString base = suffix.isEmpty() ? given : cutExtension(given);
+    bool isPairs = true;
     if (suffix == QLatin1String("IND"))
-        state.isPairs = false;
+        isPairs = false;
     else if (suffix == QLatin1String("INF"))
-        state.isPairs = true;
+        isPairs = true;
     else // a .bws or a bare name: whichever tournament file lies there
-        state.isPairs = !QFileInfo::exists(tarnPath(state.tournamentBase, QStringLiteral(".ind")))
-            || QFileInfo::exists(tarnPath(state.tournamentBase, QStringLiteral(".inf")));
-    ReadTournamentHeader(state);
-    FillBoardNumbers(state);
+        isPairs = !QFileInfo::exists(tarnPath(base, QStringLiteral(".ind")))
+            || QFileInfo::exists(tarnPath(base, QStringLiteral(".inf")));
+    TournamentState state;
+    LoadEventState(state, base, isPairs);
 
     const QList<ScoreWord> scores = ReadScoreWords(state.tournamentBase, state.isPairs);
     const QList<ContractRecord> contracts = ReadContractRecords(state.tournamentBase);

@@ -1,7 +1,7 @@
-#include "Command.h"
+#include "tools/brixcli/Command.h"
 
-#include "BrixError.h"
-#include "ScoreProvider.h"
+#include "results/ScoreProvider.h"
+#include "shell/base/BrixError.h"
 
 #include <QByteArrayList>
 #include <QFile>

@@ -1,11 +1,11 @@
-#include "CliArgs.h"
-#include "Command.h"
-#include "EventOpen.h"
+#include "tools/brixcli/CliArgs.h"
+#include "tools/brixcli/Command.h"
+#include "tools/brixcli/EventOpen.h"
 
-#include "BrixError.h"
-#include "ResultView.h"
-#include "StatusGrid.h"
-#include "TransferPass.h"
+#include "event/StatusGrid.h"
+#include "event/TransferPass.h"
+#include "results/ResultView.h"
+#include "shell/base/BrixError.h"
 
 #include <QThread>
 #include <atomic>
@@ -18,7 +18,7 @@ void onSignal(int) { interrupted = true; }
 
 QString describe(const StatusGrid &grid, const TransferredResult &t)
 {
-    const QString where = grid.cell(0, t.row).trimmed();
+    const QString where = grid.rowPlace(t.row).header.trimmed();
     return QStringLiteral("#%1 table %2 round %3 board %4 -> slot %5 record %6: %7")
         .arg(t.id)
         .arg(where.isEmpty() ? QString::number(t.table) : where)
@@ -38,10 +38,9 @@ int run(const QStringList &argv, QTextStream &out)
     const int seconds = args.intValue(QStringLiteral("--watch"), 10, 5, 2'000'000);
     const int maxPasses = args.intValue(QStringLiteral("--passes"), watch ? 0 : 1, 1, 1'000'000);
 
-    OpenEvent event = openEvent(file, args);
-    StatusGrid grid;
-    grid.build(event.state);
-    ResultTransfer transfer(event.state, &grid);
+    OpenEvent event(file, args);
+    const StatusGrid &grid = event.session.grid();
+    ResultTransfer &transfer = event.session.transfer();
     transfer.setOnWritten([&](const TransferredResult &t) { out << describe(grid, t) << "\n"; });
 
     std::signal(SIGINT, onSignal);
@@ -53,7 +52,7 @@ int run(const QStringList &argv, QTextStream &out)
         QString error;
         bool busy = false;
         try {
-            transfer.PollResults(*event.db);
+            event.session.pass();
         } catch (const BrixBusyError &e) {
             busy = true;
             error = e.text();

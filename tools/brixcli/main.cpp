@@ -1,6 +1,6 @@
-#include "Command.h"
+#include "tools/brixcli/Command.h"
 
-#include "BrixError.h"
+#include "shell/base/BrixError.h"
 
 #include <QCoreApplication>
 #include <QTextStream>

@@ -1,11 +1,11 @@
-#include "SectorCheckDialog.h"
+#include "tournament/forms/SectorCheckDialog.h"
 
-#include "DialogSeam.h"
-#include "FormFont.h"
-#include "FormFrame.h"
-#include "Guarded.h"
-#include "MessageTexts.h"
-#include "SectorCheck.h"
+#include "shell/base/MessageTexts.h"
+#include "shell/forms/DialogSeam.h"
+#include "shell/forms/FormFont.h"
+#include "shell/forms/FormFrame.h"
+#include "shell/forms/Guarded.h"
+#include "tournament/SectorCheck.h"
 
 #include <QCheckBox>
 #include <QHeaderView>
@@ -309,7 +309,7 @@ void TfrmNietyp::runCommand(bool (SectorCheckSession::*command)())
 {
     if (!(m_session.*command)()) {
         // The session keeps the error for the caller, once the window is closed.
-        done(DialogResult::Cancel);
+        done(int(DialogResult::Cancel));
         return;
     }
     showBoardSet();
@@ -319,10 +319,10 @@ void TfrmNietyp::BitBtn1Click() { runCommand(&SectorCheckSession::previous); }
 void TfrmNietyp::BitBtn2Click() { runCommand(&SectorCheckSession::next); }
 void TfrmNietyp::BitBtn5Click() { runCommand(&SectorCheckSession::loadPattern); }
 void TfrmNietyp::BitBtn6Click() { runCommand(&SectorCheckSession::savePattern); }
-void TfrmNietyp::BitBtn3Click() { done(DialogResult::Ok); }
-void TfrmNietyp::BitBtn4Click() { done(DialogResult::Cancel); }
+void TfrmNietyp::BitBtn3Click() { done(int(DialogResult::Ok)); }
+void TfrmNietyp::BitBtn4Click() { done(int(DialogResult::Cancel)); }
 
-void TfrmNietyp::reject() { done(DialogResult::Cancel); }
+void TfrmNietyp::reject() { done(int(DialogResult::Cancel)); }
 
 void TfrmNietyp::pressDefault()
 {

@@ -1,9 +1,9 @@
-#include "SectorKindDialog.h"
+#include "tournament/forms/SectorKindDialog.h"
 
-#include "DialogSeam.h"
-#include "FormFont.h"
-#include "MessageTexts.h"
-#include "NonTypical.h"
+#include "shell/base/MessageTexts.h"
+#include "shell/forms/DialogSeam.h"
+#include "shell/forms/FormFont.h"
+#include "tournament/NonTypical.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -54,12 +54,12 @@ TForm2::TForm2(const std::array<bool, 4> &enabled, QWidget *parent)
     setFixedSize(width, 214);
 }
 
-void TForm2::RadioButton1Click() { done(KindReservoirHowell); }
-void TForm2::RadioButton2Click() { done(KindBigHowell); }
-void TForm2::RadioButton3Click() { done(KindBarometer); }
-void TForm2::RadioButton4Click() { done(KindOther); }
+void TForm2::RadioButton1Click() { done(int(SectorKind::ReservoirHowell)); }
+void TForm2::RadioButton2Click() { done(int(SectorKind::BigHowell)); }
+void TForm2::RadioButton3Click() { done(int(SectorKind::Barometer)); }
+void TForm2::RadioButton4Click() { done(int(SectorKind::Other)); }
 
-void TForm2::reject() { done(DialogResult::Cancel); }
+void TForm2::reject() { done(int(SectorKind::Closed)); }
 
 void TForm2::keyPressEvent(QKeyEvent *event)
 {

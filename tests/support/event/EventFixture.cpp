@@ -1,10 +1,10 @@
-#include "EventFixture.h"
+#include "tests/support/event/EventFixture.h"
 
-#include "BrixError.h"
-#include "BwsSchema.h"
-#include "EventState.h"
-#include "ResultFiles.h"
-#include "TestFiles.h"
+#include "bwsdb/BwsSchema.h"
+#include "event/EventState.h"
+#include "results/ResultFiles.h"
+#include "shell/base/BrixError.h"
+#include "tests/support/TestFiles.h"
 
 #include <QtEndian>
 
@@ -47,9 +47,9 @@ EventFixture::EventFixture(int sections, int tables, int rounds, int boardsPerRo
     db->commit();
 }
 
-std::unique_ptr<BwsDatabase> EventFixture::open() const
+std::unique_ptr<BwsDatabase> EventFixture::open(int busyTimeoutMs) const
 {
-    return BwsDatabase::open(bwsPath());
+    return BwsDatabase::open(bwsPath(), busyTimeoutMs);
 }
 
 TournamentState EventFixture::loadState(BwsDatabase &db, int processedSlot) const

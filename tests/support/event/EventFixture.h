@@ -1,7 +1,7 @@
 #pragma once
 
-#include "BwsDatabase.h"
-#include "TournamentState.h"
+#include "bwsdb/BwsDatabase.h"
+#include "tournament/TournamentState.h"
 
 #include <QTemporaryDir>
 #include <memory>
@@ -23,7 +23,7 @@ public:
     QString kntPath() const { return m_base + QStringLiteral(".KNT"); }
     int records() const { return m_records; }
 
-    std::unique_ptr<BwsDatabase> open() const;
+    std::unique_ptr<BwsDatabase> open(int busyTimeoutMs = BwsDatabase::defaultBusyTimeoutMs()) const;
     // The state as brixcli and the window load it (LoadEventState).
     TournamentState loadState(BwsDatabase &db, int processedSlot = 0) const;
 

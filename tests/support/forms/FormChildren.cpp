@@ -1,4 +1,4 @@
-#include "FormChildren.h"
+#include "tests/support/forms/FormChildren.h"
 
 #include <QAbstractButton>
 #include <QLabel>

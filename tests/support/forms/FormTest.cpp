@@ -1,4 +1,4 @@
-#include "FormTest.h"
+#include "tests/support/forms/FormTest.h"
 
 #include <QDir>
 #include <QPixmap>

@@ -5,13 +5,13 @@
 // and reading what it shows. Header only: the tests that include it link
 // brix_mainwindow.
 
-#include "DialogSeam.h"
-#include "FileDialog.h"
-#include "MessageDialog.h"
-#include "StatusGrid.h"
-#include "StatusGridView.h"
-#include "TcollForm.h"
-#include "TestFiles.h"
+#include "event/StatusGrid.h"
+#include "results/forms/StatusGridView.h"
+#include "shell/forms/DialogSeam.h"
+#include "shell/forms/FileDialog.h"
+#include "shell/forms/MessageDialog.h"
+#include "shell/program/TcollForm.h"
+#include "tests/support/TestFiles.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -66,12 +66,12 @@ struct Messages
     QList<int> kinds;
 
     // The next message dialog is answered `answer` (its text recorded).
-    void answerNext(int answer)
+    void answerNext(DialogResult answer)
     {
         DialogSeam<TMyDlgForm>::setNextAnswer([this, answer](TMyDlgForm &d) {
             texts << d.messageLabel()->text();
             kinds << (d.windowTitle() == QStringLiteral("BŁĄD!") ? 1 : 0);
-            return answer;
+            return int(answer);
         });
     }
 };

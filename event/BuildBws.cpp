@@ -1,0 +1,293 @@
+#include "event/BuildBws.h"
+
+#include "bwsdb/BwsSchema.h"
+#include "event/EventPrompts.h"
+#include "event/OpenTournament.h"
+#include "shell/base/BrixError.h"
+#include "shell/base/MessageTexts.h"
+#include "shell/base/TarnPath.h"
+#include "shell/base/Win1250.h"
+#include "tournament/TournamentData.h"
+#include "tournament/TournamentReader.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+
+namespace {
+
+// Section letters run through the code page from "A"; byte 0xFF is the last.
+constexpr int32_t MaxSections = 0xFF - 'A' + 1;
+// Far above any room a director can fill with tables, far below a number
+// that would keep the database busy for hours.
+constexpr int64_t MaxTables = 100'000;
+
+// The shape of the rows, worked out once from the state.
+struct Layout
+{
+    int32_t S = 0, T = 0, R = 0, E = 0, F = 0;
+    int32_t extraSections = 0;   // sections after the regular ones
+    int32_t tablesPerExtra = 0;  // Tables rows of each of them
+    int64_t extraSlots = 0;      // RoundData rows of the non-typical part per board set
+};
+
+Layout layoutOf(const TournamentState &state)
+{
+    Layout l;
+    l.S = std::max(state.sectionCount, 0);
+    l.T = std::max(state.tableCount, 0);
+    l.R = std::max(state.roundCount, 0);
+    l.E = std::max(state.extraTables, 0);
+    l.F = state.extraSectors;
+    if (l.F < 1) {
+        // One non-typical sector of E tables, when there is one.
+        l.extraSections = l.E > 0 ? 1 : 0;
+        l.tablesPerExtra = l.E;
+        l.extraSlots = l.E;
+    } else {
+        // F sub-sectors of E div F tables, each played over R rounds.
+        l.extraSections = l.F;
+        l.tablesPerExtra = l.E / l.F;
+        l.extraSlots = int64_t(l.F) * l.R;
+    }
+    return l;
+}
+
+QString sectionLetter(int32_t section)
+{
+    // Consecutive characters of the code page, as the terminals show them.
+    return fromWin1250(QByteArray(1, char('A' + section - 1)));
+}
+
+// The printed number of Tarn's board `ordinal`, as an error of the tournament
+// file when the board numbers do not reach that far.
+int32_t boardNumberAt(const TournamentState &state, int64_t ordinal, int32_t boardSet, const QString &file)
+{
+    if (ordinal < 0 || ordinal >= int64_t(state.boardNumbers.size()))
+        brixFail(QStringLiteral("%1: komplet %2 sięga rozdania %3, a turniej ma tylko rozdania 1..%4")
+                     .arg(file)
+                     .arg(boardSet)
+                     .arg(ordinal)
+                     .arg(int64_t(state.boardNumbers.size()) - 1));
+    return state.boardNumbers[size_t(ordinal)];
+}
+
+// One table: emptied, then filled row by row through one prepared statement,
+// all in one transaction.
+template <typename Fill>
+int32_t replaceRows(BwsDatabase &db, const QString &table, const QString &insert, Fill fill)
+{
+    db.begin();
+    try {
+        db.exec(QStringLiteral("DELETE FROM ") + table);
+        QSqlQuery query = db.prepare(insert);
+        int32_t rows = 0;
+        fill([&](const QVariantList &values) {
+            db.run(query, values);
+            ++rows;
+        });
+        query.finish();
+        db.commit();
+        return rows;
+    } catch (...) {
+        // The table keeps its old rows; the first error is the one to report.
+        try {
+            db.rollback();
+        } catch (const BrixError &) {
+        }
+        throw;
+    }
+}
+
+// A database that was deleted leaves nothing for SQLite to find again; a
+// journal left behind by a crashed writer would otherwise be rolled into the
+// new file of the same name.
+void removeWithCompanions(const QString &path)
+{
+    if (!QFile::remove(path))
+        return; // not reported: the rows then go into the file that is there
+    for (const char *suffix : {"-journal", "-wal", "-shm"})
+        QFile::remove(path + QLatin1String(suffix));
+}
+
+} // namespace
+
+void CheckBwsBuildable(const TournamentState &state)
+{
+    const QString file = tournamentdata::tournamentFile(state);
+    const Layout l = layoutOf(state);
+
+    const int64_t sections = int64_t(l.S) + l.extraSections;
+    if (sections > MaxSections)
+        brixFail(QStringLiteral("%1: liczba sektorów (%2) przekracza liczbę liter sektorów (%3)").arg(file).arg(sections).arg(MaxSections));
+    const int64_t tables = int64_t(l.S) * l.T + int64_t(l.extraSections) * l.tablesPerExtra;
+    if (tables > MaxTables)
+        brixFail(QStringLiteral("%1: liczba stołów (%2) jest za duża dla bazy pierniczków").arg(file).arg(tables));
+
+    const int64_t slotCount = int64_t(l.S) * l.R + l.extraSlots;
+    if (l.T > 0 && int64_t(state.movement.size()) <= l.T)
+        brixFail(QStringLiteral("%1: ruch nie obejmuje kompletu %2").arg(file).arg(l.T));
+    for (int32_t j = 1; j <= l.T; ++j) {
+        if (int64_t(state.movement[size_t(j)].size()) <= slotCount)
+            brixFail(QStringLiteral("%1: ruch kompletu %2 ma pozycje 1..%3, a potrzebne są 1..%4")
+                         .arg(file)
+                         .arg(j)
+                         .arg(int64_t(state.movement[size_t(j)].size()) - 1)
+                         .arg(slotCount));
+        boardNumberAt(state, (int64_t(j) - 1) * state.boardsPerRound + 1, j, file);
+        boardNumberAt(state, int64_t(j) * state.boardsPerRound, j, file);
+    }
+}
+
+BwsContents WriteBwsTables(BwsDatabase &db, const TournamentState &state)
+{
+    CheckBwsBuildable(state);
+    const QString file = tournamentdata::tournamentFile(state);
+    const Layout l = layoutOf(state);
+    BwsContents contents;
+
+    // Every (Section, Table) the terminals serve, in the order of [Tables].
+    std::vector<std::pair<int32_t, int32_t>> places;
+    for (int32_t s = 1; s <= l.S; ++s)
+        for (int32_t t = 1; t <= l.T; ++t)
+            places.emplace_back(s, t);
+    for (int32_t e = 1; e <= l.extraSections; ++e)
+        for (int32_t t = 1; t <= l.tablesPerExtra; ++t)
+            places.emplace_back(l.S + e, t);
+
+    // ComputerID 1 until the event is opened and this computer registered.
+    contents.tables = replaceRows(
+        db, bq(QStringLiteral("Tables")),
+        QStringLiteral("INSERT INTO [Tables] ([Section],[Table],[ComputerID]) VALUES (?,?,?)"), [&](auto insert) {
+            for (const auto &[section, table] : places)
+                insert({section, table, 1});
+        });
+
+    contents.seats = replaceRows(
+        db, bq(QStringLiteral("PlayerNumbers")),
+        QStringLiteral("INSERT INTO [PlayerNumbers] ([Section],[Table],[Direction]) VALUES (?,?,?)"), [&](auto insert) {
+            static const char *const directions[] = {"N", "E", "S", "W"};
+            for (const auto &[section, table] : places)
+                for (const char *d : directions)
+                    insert({section, table, QString::fromLatin1(d)});
+        });
+
+    // The non-typical sections, too, say the regular section's size.
+    contents.sections = replaceRows(
+        db, bq(QStringLiteral("Section")),
+        QStringLiteral("INSERT INTO [Section] ([ID],[Letter],[Tables],[MissingPair]) VALUES (?,?,?,?)"),
+        [&](auto insert) {
+            for (int32_t s = 1; s <= l.S + l.extraSections; ++s) {
+                const QString letter = sectionLetter(s);
+                contents.letters += letter;
+                insert({s, letter, state.tableCount, 0});
+            }
+        });
+
+    // Board set by board set; p numbers the slots of a set in the order of
+    // the results of a board in Tarn's result files.
+    contents.roundDataRows = replaceRows(
+        db, bq(QStringLiteral("RoundData")),
+        QStringLiteral("INSERT INTO [RoundData] ([Section],[Table],[Round],[NSPair],[EWPair],[LowBoard],[HighBoard],"
+                       "[custom_Tarn],[custom_Komp],[custom_S],[custom_W]) VALUES (?,?,?,?,?,?,?,?,?,?,?)"),
+        [&](auto insert) {
+            for (int32_t j = 1; j <= l.T; ++j) {
+                const int32_t low = boardNumberAt(state, (int64_t(j) - 1) * state.boardsPerRound + 1, j, file);
+                const int32_t high = boardNumberAt(state, int64_t(j) * state.boardsPerRound, j, file);
+                int32_t p = 0;
+                auto row = [&](int32_t section) {
+                    ++p;
+                    const MovementSlot &m = state.slot(j, p);
+                    insert({section, m.table, m.round, m.nsPair, m.ewPair, low, high, p, j, m.sPlayer, m.wPlayer});
+                };
+                for (int32_t s = 1; s <= l.S; ++s)
+                    for (int32_t r = 1; r <= l.R; ++r)
+                        row(s);
+                if (l.F < 1) {
+                    for (int32_t e = 1; e <= l.E; ++e)
+                        row(l.S + 1);
+                } else {
+                    for (int32_t e = 1; e <= l.F; ++e)
+                        for (int32_t r = 1; r <= l.R; ++r)
+                            row(l.S + e);
+                }
+            }
+        });
+
+    // The terminal behaviour fixed at build time and the proposals the
+    // director may change when the event is opened. Section stays empty.
+    QString columns = QStringLiteral(
+        "[ShowResults],[ShowOwnResult],[RepeatResults],[MaximumResults],[ShowPercentage],[GroupSections],"
+        "[ScorePoints],[EnterResultsMethod],[ShowPairNumbers],[IntermediateResults],[AutopoweroffTime],"
+        "[VerificationTime],[ShowContract],[LeadCard],[MemberNumbers]");
+    QVariantList values = {true, true, false, 0, true, true, 0, 0, true, false, 10, 1, 0, true, false};
+    // An older Settings table without custom_pairs takes the row without it.
+    if (db.hasColumn(QStringLiteral("Settings"), QStringLiteral("custom_pairs"))) {
+        columns += QStringLiteral(",[custom_pairs]");
+        values.append(state.isPairs);
+    }
+    QString marks = QStringLiteral("?");
+    for (int i = 1; i < values.size(); ++i)
+        marks += QStringLiteral(",?");
+    replaceRows(db, bq(QStringLiteral("Settings")),
+                QStringLiteral("INSERT INTO [Settings] (") + columns + QStringLiteral(") VALUES (") + marks + QLatin1Char(')'),
+                [&](auto insert) { insert(values); });
+
+    return contents;
+}
+
+BwsContents WriteBwsTables(const QString &path, const TournamentState &state)
+{
+    const std::unique_ptr<BwsDatabase> db = BwsDatabase::open(path);
+    return WriteBwsTables(*db, state);
+}
+
+bool BuildBwsFromTournament(TournamentState &state, const QString &chosenFile, EventPrompts &prompts,
+                            const BuildBwsOptions &options, BuildBwsResult *result)
+{
+    if (!OpenTournament(state, chosenFile, prompts))
+        return false;
+    state.openedExisting = false;
+    // A tournament that cannot be written, or an engine that cannot make the
+    // file here (no Access driver), is reported before any .bws is touched.
+    CheckBwsBuildable(state);
+    BwsDatabase::requireEngine(options.engine);
+
+    // The new file gets the program's spelling; an existing one is found
+    // whatever the case of its name.
+    const QString f = state.tournamentBase + QStringLiteral(".bws");
+    const QString existing = tarnPath(state.tournamentBase, QStringLiteral(".bws"));
+    if (QFileInfo::exists(existing)) {
+        const DialogResult answer = prompts.askMessage(existing + Msg::ExistsOverwrite, MessageKind::Confirmation,
+                                                       MessageButton::Yes | MessageButton::No | MessageButton::Cancel);
+        if (answer != DialogResult::Yes)
+            return false;
+        removeWithCompanions(existing);
+    }
+    if (result)
+        result->path = f;
+
+    // When the old file could not be deleted, creating fails and the rows go
+    // into the file that is there. When there was none to fill, the reason
+    // the new one could not be made (no driver, a folder that cannot be
+    // written) is the error to report, not what writing into nothing says.
+    const bool fileThere = QFileInfo::exists(f) || QFileInfo::exists(existing);
+    const QString createError = CreateBwsDatabase(f, false, false, options.engine);
+    if (!createError.isEmpty() && !fileThere)
+        throw BrixError(createError);
+    const QString target = QFileInfo::exists(f) ? f : existing;
+    const BwsContents contents = WriteBwsTables(target, state);
+    if (result) {
+        result->path = target;
+        result->contents = contents;
+    }
+
+    if (options.openAfterBuild) {
+        const OpenBwsOutcome outcome = OpenBridgemateDatabase(state, target, prompts, options.buildGrid);
+        if (result) {
+            result->opened = true;
+            result->outcome = outcome;
+        }
+    }
+    return true;
+}

@@ -1,0 +1,265 @@
+#include "event/Corrections.h"
+
+#include "bwsdb/BwsDatabase.h"
+#include "bwsdb/BwsSchema.h"
+#include "event/Placement.h"
+#include "event/StatusGrid.h"
+#include "results/ResultFiles.h"
+#include "results/RowRecords.h"
+#include "shell/base/BrixError.h"
+#include "shell/base/MessageTexts.h"
+#include "shell/base/Prompts.h"
+#include "tournament/TournamentState.h"
+
+namespace {
+QString sectionLetter(int32_t section)
+{
+    return QChar(u'A' + (section - 1));
+}
+
+const QString kNewestValid = QStringLiteral(
+    "SELECT MAX([ID]) FROM [ReceivedData] WHERE [Section]=? AND [Table]=? AND [Board]=? AND [Round]=? AND [Erased]=0");
+const QString kNewestErased = QStringLiteral(
+    "SELECT MAX([ID]) FROM [ReceivedData] WHERE [Section]=? AND [Table]=? AND [Board]=? AND [Round]=? AND [Erased]<>0");
+
+QVariantList cellKey(const CellIdentity &c)
+{
+    return {c.section, *c.table, c.boardNumber, *c.round};
+}
+
+bool inMovement(BwsDatabase &db, const CellIdentity &c)
+{
+    return db.queryInt(QStringLiteral("SELECT COUNT(*) FROM [RoundData] WHERE [Section]=? AND [Table]=? AND [Round]=? "
+                                      "AND [custom_Komp]=?"),
+                       {c.section, *c.table, *c.round, c.boardSet})
+        > 0;
+}
+} // namespace
+
+bool CellIdentity::placeValid() const
+{
+    return boardNumber > 0 && section > 0 && table.has_value() && *table > 0;
+}
+
+CellIdentity CellIdentityOf(const TournamentState &state, const StatusGrid &grid, int column, int row)
+{
+    CellIdentity c;
+    c.column = column;
+    c.row = row;
+    if (column < 1 || column >= grid.columnCount() || row < 1 || row >= grid.rowCount())
+        return c;
+    c.round = grid.round(column, row);
+    if (state.boardsPerRound > 0)
+        c.boardSet = (column - 1) / state.boardsPerRound + 1;
+    if (column < int(state.boardNumbers.size()))
+        c.boardNumber = state.boardNumbers[size_t(column)];
+    const GridRowPlace place = grid.rowPlace(row);
+    c.section = place.section;
+    c.table = place.table;
+    return c;
+}
+
+CorrectionForm::CorrectionForm()
+{
+    static const char *const suits[] = {"C", "D", "H", "S"};
+    static const char *const ranks[] = {"2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K", "A"};
+    for (const char *s : suits)
+        for (const char *r : ranks)
+            leads << QLatin1String(s) + QLatin1String(r);
+    tricks = InitialTricksList();
+}
+
+bool CorrectionForm::selectIn(const QStringList &items, int &index, const QString &text)
+{
+    index = items.indexOf(text);
+    return index >= 0;
+}
+
+QStringList InitialTricksList()
+{
+    return {QStringLiteral("="),  QStringLiteral("+1"), QStringLiteral("-1"),  QStringLiteral("+2"),
+            QStringLiteral("-2"), QStringLiteral("+3"), QStringLiteral("-3"),  QStringLiteral("+4"),
+            QStringLiteral("-4"), QStringLiteral("+5"), QStringLiteral("-5"),  QStringLiteral("+6"),
+            QStringLiteral("-6"), QStringLiteral("-7"), QStringLiteral("-8"),  QStringLiteral("-9"),
+            QStringLiteral("-10"), QStringLiteral("-11"), QStringLiteral("-12"), QStringLiteral("-13")};
+}
+
+bool AcceptCorrection(CorrectionForm &form)
+{
+    QString t = form.contract.trimmed();
+    bool accepted = false;
+    if (!t.contains(QLatin1Char('%'))) {
+        t = (t.left(4).toUpper() + t.mid(4).toLower()).trimmed();
+        form.contract = t;
+        if (t.isEmpty()) {
+            accepted = false;
+        } else if (t == QLatin1String("PASS")) {
+            form.declarer = form.lead = form.trick = -1;
+            accepted = true;
+        } else if (t.size() >= 3 && t.at(0) >= u'1' && t.at(0) <= u'7' && t.at(1) == u' '
+                   && QStringLiteral("CDHSN").contains(t.at(2))) {
+            int p = 3;
+            bool strainOk = true;
+            if (t.at(2) == u'N') {
+                strainOk = t.size() > 3 && t.at(3) == u'T';
+                p = 4;
+            }
+            if (strainOk) {
+                if (t.size() <= p)
+                    accepted = true;
+                else if (t.at(p) == u' ') {
+                    const QString doubling = t.mid(p + 1);
+                    accepted = doubling == QLatin1String("x") || doubling == QLatin1String("xx");
+                }
+            }
+        }
+    } else {
+        form.declarer = form.lead = form.trick = -1;
+        form.wrongLines = false;
+        int a = 0, b = 0;
+        accepted = ParseSplitScore(t, a, b);
+        form.contract = t;
+    }
+    form.contractFocus = !accepted;
+    return accepted;
+}
+
+void RebuildTricksList(CorrectionForm &form)
+{
+    QString c = form.contract.trimmed();
+    while (c.size() < 2)
+        c += QLatin1Char('x');
+    if (c.at(0) < u'1' || c.at(0) > u'7' || c.at(1) != u' ') {
+        form.tricks.clear();
+        form.trick = -1;
+        return;
+    }
+    const int level = c.at(0).unicode() - u'0';
+    const QString t = form.trickText().trimmed();
+    const int v = t.toInt(); // 0 for "=" and for no choice
+    QStringList items{QStringLiteral("=")};
+    int selected = t == QLatin1String("=") ? 0 : -1;
+    for (int i = 1; i <= 13; ++i) {
+        if (level + i <= 7) {
+            items << QStringLiteral("+%1").arg(i);
+            if (v == i)
+                selected = int(items.size()) - 1;
+        }
+        if (i <= level + 6) {
+            items << QStringLiteral("-%1").arg(i);
+            if (v == -i)
+                selected = int(items.size()) - 1;
+        }
+    }
+    form.tricks = items;
+    form.trick = selected;
+}
+
+std::optional<CorrectionSession> BeginCorrection(const TournamentState &state, BwsDatabase &db,
+                                                 const StatusGrid &grid, int column, int row)
+{
+    const CellIdentity cell = CellIdentityOf(state, grid, column, row);
+    if (!cell.actionable() || !inMovement(db, cell))
+        return std::nullopt;
+    const int id = db.queryInt(kNewestValid, cellKey(cell));
+    const int erasedId = db.queryInt(kNewestErased, cellKey(cell));
+    if (id < erasedId || id <= 0)
+        return std::nullopt; // the newest row for the cell was erased: nothing to correct
+    QSqlQuery q = db.exec(QStringLiteral("SELECT [Contract],[NS/EW],[LeadCard],[Result],[Round],[PairNS],[PairEW],"
+                                         "[Remarks] FROM [ReceivedData] WHERE [ID]=?"),
+                          {id});
+    if (!q.next())
+        return std::nullopt;
+    CorrectionSession s;
+    s.cell = cell;
+    s.id = id;
+    CorrectionForm &f = s.form;
+    const QString remarks = NormalisedRemarks(q.value(7).toString());
+    f.labelRound = QStringLiteral("Runda ") + q.value(4).toString();
+    f.labelTable = QStringLiteral("Stół ") + sectionLetter(cell.section) + QString::number(*cell.table)
+        + QLatin1Char('(') + q.value(5).toString() + QLatin1Char('-') + q.value(6).toString() + QLatin1Char(')');
+    f.labelBoard = QStringLiteral("Rozdanie ") + QString::number(cell.boardNumber);
+    if (cell.boardNumber != column)
+        f.labelBoard += QLatin1Char('(') + QString::number(column) + QLatin1Char(')');
+    f.contract = q.value(0).toString();
+    f.wrongLines = remarks == QLatin1String("*");
+    if (!remarks.contains(QLatin1Char('%'))) {
+        f.selectDeclarer(q.value(1).toString());
+        f.selectLead(q.value(2).toString());
+        f.selectTrick(q.value(3).toString());
+    } else {
+        f.contract = remarks;
+    }
+    return s;
+}
+
+void ApplyCorrection(const TournamentState &state, BwsDatabase &db, const CorrectionSession &session, StatusGrid &grid)
+{
+    const CorrectionForm &f = session.form;
+    QString contract = f.contract;
+    QString remarks;
+    if (contract.contains(QLatin1Char('%'))) {
+        remarks = contract;
+        contract.clear();
+    } else if (f.wrongLines) {
+        remarks = QStringLiteral("*");
+    }
+    // What the director typed is refused, not cut, when its column cannot
+    // hold it: a shortened result would be a different result.
+    const std::pair<QString, QString> fields[] = {{QStringLiteral("Contract"), contract},
+                                                  {QStringLiteral("Remarks"), remarks},
+                                                  {QStringLiteral("NS/EW"), f.declarerText()},
+                                                  {QStringLiteral("LeadCard"), f.leadText()},
+                                                  {QStringLiteral("Result"), f.trickText()}};
+    for (const auto &[column, value] : fields) {
+        const int limit = BwsTextLimit(BwsReceivedData, column);
+        if (limit > 0 && value.size() > limit)
+            throw BrixError(QStringLiteral("Poprawka nie zapisana: \"%1\" ma %2 znaków, a kolumna [%3] bazy "
+                                           "mieści najwyżej %4.")
+                                .arg(value)
+                                .arg(value.size())
+                                .arg(column)
+                                .arg(limit));
+    }
+    db.exec(QStringLiteral("UPDATE [ReceivedData] SET [Contract]=?,[Remarks]=?,[NS/EW]=?,[LeadCard]=?,[Result]=?,")
+                + bq(ProcessedColumn(state.processedSlot)) + QStringLiteral("=? WHERE [ID]=?"),
+            {contract, remarks, f.declarerText(), f.leadText(), f.trickText(), false,
+             QVariant::fromValue<qlonglong>(session.id)});
+    grid.setRound(session.cell.column, session.cell.row, std::nullopt);
+}
+
+bool ClearMark(const TournamentState &state, BwsDatabase &db, StatusGrid &grid, int column, int row)
+{
+    const CellIdentity cell = CellIdentityOf(state, grid, column, row);
+    if (!cell.actionable() || !inMovement(db, cell))
+        return false;
+    const int id = db.queryInt(kNewestValid, cellKey(cell));
+    if (id <= 0)
+        return false;
+    QSqlQuery q = db.exec(QStringLiteral("UPDATE [ReceivedData] SET ") + bq(ProcessedColumn(state.processedSlot))
+                              + QStringLiteral("=? WHERE [ID]=?"),
+                          {false, id});
+    if (q.numRowsAffected() == 0)
+        return false;
+    grid.setRound(column, row, std::nullopt);
+    return true;
+}
+
+void ClearAllMarks(const TournamentState &state, BwsDatabase &db, StatusGrid &grid, MessagePrompts &prompts)
+{
+    db.exec(QStringLiteral("UPDATE [ReceivedData] SET ") + bq(ProcessedColumn(state.processedSlot))
+            + QStringLiteral("=0"));
+    grid.clearData();
+    prompts.showInfo(Msg::StartWatchingManually);
+}
+
+bool CellCommandsEnabled(const TournamentState &state, BwsDatabase &db, const StatusGrid &grid, int column, int row)
+{
+    const CellIdentity cell = CellIdentityOf(state, grid, column, row);
+    if (!cell.placeValid())
+        return false;
+    return db.queryInt(QStringLiteral("SELECT COUNT(*) FROM [ReceivedData] WHERE [Section]=? AND [Table]=? "
+                                      "AND [Board]=? AND [Erased]=0"),
+                       {cell.section, *cell.table, cell.boardNumber})
+        > 0;
+}

@@ -1,0 +1,23 @@
+#include "event/EventState.h"
+
+#include "bwsdb/Clients.h"
+#include "shell/base/TarnPath.h"
+#include "tournament/TournamentReader.h"
+#include "tournament/TournamentSource.h"
+#include "tournament/TournamentState.h"
+
+void LoadEventState(TournamentState &state, const QString &bwsPath, BwsDatabase &db)
+{
+    LoadEventState(state, cutExtension(bwsPath), ReadIsPairs(db));
+}
+
+void LoadEventState(TournamentState &state, const QString &base, bool isPairs)
+{
+    TournamentState loaded = state;
+    loaded.isPairs = isPairs;
+    loaded.tournamentBase = base;
+    TournamentFileSource source(base, isPairs);
+    ReadTournamentHeader(source, loaded);
+    FillBoardNumbers(source, loaded);
+    state = std::move(loaded);
+}

@@ -1,0 +1,44 @@
+#include "event/OpenBws.h"
+
+#include "bwsdb/BwsDatabase.h"
+#include "bwsdb/Clients.h"
+#include "event/EventPrompts.h"
+#include "event/EventSettings.h"
+#include "event/EventState.h"
+#include "shell/base/MessageTexts.h"
+#include "shell/base/TarnPath.h"
+#include "tournament/TournamentState.h"
+
+OpenBwsOutcome OpenBridgemateDatabase(TournamentState &state, const QString &path, EventPrompts &prompts,
+                                      const std::function<void()> &buildGrid)
+{
+    OpenBwsOutcome outcome;
+    outcome.path = path;
+    std::unique_ptr<BwsDatabase> db = BwsDatabase::open(path);
+
+    RegisterAsServer(*db);
+    LoadEventState(state, path, *db);
+    outcome.caption = state.tournamentBase + (state.isPairs ? Msg::PairsSuffix : Msg::IndividualSuffix);
+    if (buildGrid)
+        buildGrid();
+
+    EventSettingsForm form = ReadEventSettings(*db, state, prompts);
+    outcome.dialogResult = prompts.showEventSettings(form);
+    if (outcome.dialogResult == EventSettingsAnswer::Yes || outcome.dialogResult == EventSettingsAnswer::No)
+        StoreEventSettings(*db, form, state);
+    db.reset(); // Bridgemate Pro Control gets the file without this connection on it
+
+    if (outcome.dialogResult == EventSettingsAnswer::Yes) {
+        outcome.launchAttempted = true;
+        outcome.launch = LaunchBmpro(state.bmproPath, path, prompts);
+    }
+    return outcome;
+}
+
+OpenBwsOutcome OpenExistingBws(TournamentState &state, const QString &path, EventPrompts &prompts,
+                               const std::function<void()> &buildGrid)
+{
+    const QString existing = existingPathAnyCase(path);
+    state.openedExisting = true;
+    return OpenBridgemateDatabase(state, existing, prompts, buildGrid);
+}

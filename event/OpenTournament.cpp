@@ -1,0 +1,21 @@
+#include "event/OpenTournament.h"
+
+#include "results/ResultFiles.h"
+#include "shell/base/Checked.h"
+#include "tournament/TournamentReader.h"
+#include "tournament/TournamentSource.h"
+#include "tournament/TournamentState.h"
+
+bool OpenTournament(TournamentState &state, const QString &chosenFile, TournamentPrompts &prompts)
+{
+    TournamentFileSource source(chosenFile);
+    TournamentReading reading(source);
+    const TournamentHeader &h = reading.header();
+    CreateKntFile(source.base(),
+                  checked::mul(h.resultsPerBoard, h.boardCount, reading.file() + QStringLiteral(": liczba zapisów")));
+    std::optional<TournamentState> read = reading.finish(prompts);
+    if (!read)
+        return false;
+    AdoptTournament(state, std::move(*read));
+    return true;
+}

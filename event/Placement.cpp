@@ -1,0 +1,147 @@
+#include "event/Placement.h"
+
+#include "bwsdb/BwsDatabase.h"
+#include "event/GridRows.h"
+#include "tournament/TournamentState.h"
+
+#include <QSqlRecord>
+#include <limits>
+
+QString ProcessedColumn(int32_t processedSlot)
+{
+    if (processedSlot < 1 || processedSlot > 4)
+        return QStringLiteral("Processed");
+    return QStringLiteral("Processed%1").arg(processedSlot);
+}
+
+namespace {
+std::optional<int32_t> intOrEmpty(const QVariant &v)
+{
+    if (v.isNull())
+        return std::nullopt;
+    bool ok = false;
+    const qlonglong n = v.toLongLong(&ok);
+    if (!ok || n < std::numeric_limits<int32_t>::min() || n > std::numeric_limits<int32_t>::max())
+        return std::nullopt;
+    return int32_t(n);
+}
+
+bool fitsInt32(int64_t v)
+{
+    return v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max();
+}
+} // namespace
+
+size_t RoundDataIndex::KeyHash::operator()(const Key &k) const noexcept
+{
+    // The whole key takes part: a row with absurd numbers must never stand
+    // in for a real table and round.
+    const uint64_t sectionTable = uint64_t(uint32_t(k.section)) << 32 | uint32_t(k.table);
+    return std::hash<uint64_t>()(sectionTable) ^ (std::hash<uint32_t>()(uint32_t(k.round)) * 0x9E3779B97F4A7C15ull);
+}
+
+RoundDataIndex RoundDataIndex::load(BwsDatabase &db)
+{
+    RoundDataIndex index;
+    // A .bws whose RoundData lacks the board-set columns (not made by brix)
+    // still places results, by the printed board number alone. One look at
+    // the catalog; where it cannot be read, the SELECT reports the error.
+    const QSqlRecord columns = db.database().record(QStringLiteral("RoundData"));
+    auto column = [&columns](const QString &name) {
+        return columns.isEmpty() || columns.indexOf(name) >= 0 ? bq(name) : QStringLiteral("NULL");
+    };
+    QSqlQuery q = db.exec(QStringLiteral("SELECT [Section],[Table],[Round],[custom_Tarn],")
+                          + column(QStringLiteral("custom_Komp")) + QLatin1Char(',') + column(QStringLiteral("LowBoard"))
+                          + QLatin1Char(',') + column(QStringLiteral("HighBoard")) + QStringLiteral(" FROM [RoundData]"));
+    while (q.next()) {
+        const auto section = intOrEmpty(q.value(0));
+        const auto table = intOrEmpty(q.value(1));
+        const auto round = intOrEmpty(q.value(2));
+        if (!section || !table || !round)
+            continue; // a row nobody can be placed at
+        RoundDataRow row{*section, *table, *round, intOrEmpty(q.value(3)), intOrEmpty(q.value(4)),
+                         intOrEmpty(q.value(5)), intOrEmpty(q.value(6))};
+        const Key k{row.section, row.table, row.round};
+        index.m_rows.emplace(k, row);
+        if (index.m_first.find(k) == index.m_first.end())
+            index.m_first.emplace(k, row);
+    }
+    return index;
+}
+
+const RoundDataRow *RoundDataIndex::find(int32_t section, int32_t table, int32_t round) const
+{
+    const auto it = m_first.find(Key{section, table, round});
+    if (it == m_first.end())
+        return nullptr;
+    const RoundDataRow &r = it->second;
+    if (r.section != section || r.table != table || r.round != round)
+        return nullptr;
+    return &r;
+}
+
+const RoundDataRow *RoundDataIndex::findInSet(int32_t section, int32_t table, int32_t round, int32_t boardSet) const
+{
+    const auto range = m_rows.equal_range(Key{section, table, round});
+    const RoundDataRow *found = nullptr;
+    for (auto it = range.first; it != range.second; ++it) {
+        const RoundDataRow &r = it->second;
+        if (r.section == section && r.table == table && r.round == round && r.komp == boardSet)
+            found = &r; // multimap order is not table order; any matching row serves
+    }
+    return found;
+}
+
+bool Placement::inGrid(const TournamentState &state) const
+{
+    return row >= 1 && row <= state.totalTables && column >= 1 && column <= state.boardCount;
+}
+
+bool Placement::transferable(const TournamentState &state) const
+{
+    // A slot beyond the results of one board would land among the next
+    // board's results in Tarn's files: such a row is not placed.
+    return inGrid(state) && slot > 0 && slot <= state.resultsPerBoard;
+}
+
+Placement PlaceResult(const TournamentState &state, const RoundDataIndex &roundData,
+                      int64_t section, int64_t table, int64_t round, int64_t board)
+{
+    Placement p;
+    p.row = GridRowFor(state, section, table);
+    if (!fitsInt32(section) || !fitsInt32(table) || !fitsInt32(round) || !fitsInt32(board))
+        return p;
+    const RoundDataRow *rd = roundData.find(int32_t(section), int32_t(table), int32_t(round));
+    if (!rd)
+        return p;
+    p.slot = rd->tarn.value_or(-1);
+    if (rd->komp && rd->lowBoard && rd->highBoard) {
+        if (*rd->lowBoard <= board && board <= *rd->highBoard) {
+            const int64_t column = (int64_t(*rd->komp) - 1) * state.boardsPerRound + (board - *rd->lowBoard) + 1;
+            p.column = fitsInt32(column) ? int32_t(column) : 0;
+        }
+    } else {
+        // The set's columns cannot be read: find the board by its printed number.
+        for (int32_t i = 1; i < int32_t(state.boardNumbers.size()); ++i) {
+            if (state.boardNumbers[size_t(i)] == board) {
+                p.column = i;
+                break;
+            }
+        }
+    }
+    return p;
+}
+
+Placement PlaceReceived(const TournamentState &state, const RoundDataIndex &roundData, const QVariant &section,
+                        const QVariant &table, const QVariant &round, const QVariant &board)
+{
+    int64_t n[4];
+    const QVariant *values[4] = {&section, &table, &round, &board};
+    for (int k = 0; k < 4; ++k) {
+        bool ok = false;
+        n[k] = values[k]->isNull() ? 0 : values[k]->toLongLong(&ok);
+        if (!ok || !fitsInt32(n[k]))
+            return Placement();
+    }
+    return PlaceResult(state, roundData, n[0], n[1], n[2], n[3]);
+}

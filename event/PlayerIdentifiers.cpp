@@ -1,0 +1,339 @@
+#include "event/PlayerIdentifiers.h"
+
+#include "bwsdb/BwsDatabase.h"
+#include "bwsdb/PlayerDatabase.h"
+#include "players/NamesFiles.h"
+#include "shell/base/BrixError.h"
+#include "shell/base/Checked.h"
+#include "shell/base/MessageTexts.h"
+#include "shell/base/Prompts.h"
+#include "shell/base/TarnPath.h"
+#include "shell/base/Win1250.h"
+#include "tournament/TournamentReader.h"
+#include "tournament/TournamentSource.h"
+
+#include <QHash>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+// Who sat where in round 1 at one table: the seating decides whose
+// identifier a row is, whichever round it was typed in.
+struct Seating
+{
+    int32_t nsPair = 0;
+    int32_t ewPair = 0;
+    int32_t sPlayer = 0;
+    int32_t wPlayer = 0;
+};
+
+using TableKey = QPair<int32_t, int32_t>; // section, table
+
+std::optional<int32_t> intValue(const QVariant &v)
+{
+    if (v.isNull())
+        return std::nullopt;
+    bool ok = false;
+    const int32_t n = v.toInt(&ok);
+    if (!ok)
+        return std::nullopt;
+    return n;
+}
+
+QHash<TableKey, Seating> roundOneSeating(BwsDatabase &bws, bool isPairs)
+{
+    // The two individual columns are only asked for where they mean something,
+    // so a pairs event from an older database without them still reads.
+    const QString columns = isPairs
+        ? QStringLiteral("[Section],[Table],[NSPair],[EWPair]")
+        : QStringLiteral("[Section],[Table],[NSPair],[EWPair],[custom_S],[custom_W]");
+    const QList<QSqlRecord> rows =
+        bws.rows(QStringLiteral("SELECT %1 FROM [RoundData] WHERE [Round] = ?").arg(columns), {1});
+    QHash<TableKey, Seating> seating;
+    for (const QSqlRecord &r : rows) {
+        const auto section = intValue(r.value(0));
+        const auto table = intValue(r.value(1));
+        if (!section || !table)
+            continue;
+        const TableKey key(*section, *table);
+        if (seating.contains(key))
+            continue; // the first row of a table counts, as a lookup would find it
+        Seating s;
+        s.nsPair = intValue(r.value(2)).value_or(0);
+        s.ewPair = intValue(r.value(3)).value_or(0);
+        if (!isPairs) {
+            s.sPlayer = intValue(r.value(4)).value_or(0);
+            s.wPlayer = intValue(r.value(5)).value_or(0);
+        }
+        seating.insert(key, s);
+    }
+    return seating;
+}
+
+// The number whose slot a seat belongs to, and whether it is the second
+// slot of a pair; 0 when the direction is none the tournament knows.
+int32_t seatNumber(const Seating &s, const QString &direction, bool isPairs, bool &secondOfPair)
+{
+    secondOfPair = false;
+    if (isPairs) {
+        if (direction.startsWith(QLatin1Char('N')) || direction.startsWith(QLatin1Char('S'))) {
+            secondOfPair = direction.startsWith(QLatin1Char('S'));
+            return s.nsPair;
+        }
+        if (direction.startsWith(QLatin1Char('E')) || direction.startsWith(QLatin1Char('W'))) {
+            secondOfPair = direction.startsWith(QLatin1Char('W'));
+            return s.ewPair;
+        }
+        return 0;
+    }
+    if (direction == QLatin1String("N"))
+        return s.nsPair;
+    if (direction == QLatin1String("E"))
+        return s.ewPair;
+    if (direction == QLatin1String("S"))
+        return s.sPlayer;
+    if (direction == QLatin1String("W"))
+        return s.wPlayer;
+    return 0;
+}
+
+// Index of the first slot with `number`; 0 when there is none.
+size_t firstSlotOf(const std::vector<PlayerSlot> &slotTable, int32_t number)
+{
+    if (slotTable.size() < 2)
+        return 0;
+    const auto it = std::lower_bound(slotTable.begin() + 1, slotTable.end(), number,
+                                     [](const PlayerSlot &s, int32_t n) { return s.number < n; });
+    if (it == slotTable.end() || it->number != number)
+        return 0;
+    return size_t(it - slotTable.begin());
+}
+
+QString bwsPath(const TournamentState &state)
+{
+    return tarnPath(state.tournamentBase, QStringLiteral(".bws"));
+}
+
+QString listFileOf(const TournamentState &state)
+{
+    return tarnPath(state.tournamentBase, state.isPairs ? QStringLiteral(".LU2") : QStringLiteral(".LU1"));
+}
+
+QString recordFileOf(const TournamentState &state)
+{
+    return tarnPath(state.tournamentBase, state.isPairs ? QStringLiteral(".LUC") : QStringLiteral(".LZA"));
+}
+
+// Build the slots and fill in the identifiers from the event's .bws; the
+// database is closed again before anything is looked up.
+std::vector<PlayerSlot> slotsWithIdentifiers(const TournamentState &state, IdNormalisation normalisation,
+                                             int &placed)
+{
+    std::vector<PlayerSlot> slotTable = BuildPlayerSlots(state);
+    const std::unique_ptr<BwsDatabase> bws = BwsDatabase::open(bwsPath(state));
+    placed = AssignIdentifiers(state, *bws, slotTable, normalisation);
+    return slotTable;
+}
+
+// Ludex's [ID] is meant as five-digit text, but a database whose column
+// holds numbers must still find 01234 as 1234: comparing a number column
+// with text is a type error in Access.
+bool idColumnIsNumber(BwsDatabase &players)
+{
+    const QSqlRecord columns = players.database().record(QStringLiteral("players"));
+    const int i = columns.indexOf(QStringLiteral("ID"));
+    if (i < 0)
+        return false;
+    switch (columns.field(i).metaType().id()) {
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void takeText(QByteArray &field, const QVariant &value)
+{
+    const QString text = value.toString().trimmed();
+    if (!text.isEmpty())
+        field = toWin1250(text);
+}
+
+} // namespace
+
+QByteArray NormaliseIdentifier(const QString &typed, IdNormalisation normalisation)
+{
+    const QString text = typed.trimmed();
+    if (normalisation == IdNormalisation::PlayerDatabase) {
+        bool ok = false;
+        const int value = text.toInt(&ok, 10);
+        if (!ok || value < 1000)
+            return QByteArray("");
+    }
+    QByteArray id = toWin1250(text);
+    if (id.size() < 5)
+        id.prepend(QByteArray(5 - id.size(), '0'));
+    return id;
+}
+
+std::vector<PlayerSlot> BuildPlayerSlots(const TournamentState &state)
+{
+    TournamentFileSource source(state.tournamentBase, state.isPairs);
+    const std::vector<int32_t> list = ReadPairList(source, state);
+    const size_t perEntry = state.isPairs ? 2 : 1;
+    std::vector<PlayerSlot> slotTable(1 + list.size() * perEntry);
+    size_t k = 1;
+    for (const int32_t number : list) {
+        for (size_t i = 0; i < perEntry; ++i)
+            slotTable[k++].number = number;
+    }
+    std::stable_sort(slotTable.begin() + 1, slotTable.end(),
+                     [](const PlayerSlot &a, const PlayerSlot &b) { return a.number < b.number; });
+    return slotTable;
+}
+
+int AssignIdentifiers(const TournamentState &state, BwsDatabase &bws, std::vector<PlayerSlot> &slotTable,
+                      IdNormalisation normalisation)
+{
+    const QHash<TableKey, Seating> seating = roundOneSeating(bws, state.isPairs);
+    // Table order is the order the terminals' server wrote the rows in, so a
+    // seat typed twice ends with its later identifier. No column records that
+    // order (the table is the terminals' server's, without a counter), so no
+    // ORDER BY can state it: SQLite names it rowid; Access gives it as the
+    // scan of the whole table, which is why this SELECT has no WHERE for Jet
+    // to answer from an index in another order.
+    QString sql = QStringLiteral("SELECT [Section],[Table],[Direction],[Number] FROM [PlayerNumbers]");
+    if (bws.engine() == BwsDatabase::Engine::Sqlite)
+        sql += QStringLiteral(" ORDER BY rowid");
+    const QList<QSqlRecord> rows = bws.rows(sql);
+
+    const QString what = bws.path() + QStringLiteral(": PlayerNumbers");
+    int placed = 0;
+    for (const QSqlRecord &r : rows) {
+        const QString typed = r.value(3).toString().trimmed();
+        if (typed.isEmpty())
+            continue;
+        const auto section = intValue(r.value(0));
+        const auto table = intValue(r.value(1));
+        if (!section || !table)
+            continue;
+        const auto seat = seating.constFind(TableKey(*section, *table));
+        if (seat == seating.constEnd())
+            continue;
+        bool second = false;
+        const int32_t number = seatNumber(*seat, r.value(2).toString(), state.isPairs, second);
+        if (number <= 0)
+            continue;
+        size_t index = firstSlotOf(slotTable, number);
+        if (index == 0)
+            continue;
+        if (second)
+            ++index;
+        checked::at(slotTable, int64_t(index), what).ID = NormaliseIdentifier(typed, normalisation);
+        ++placed;
+    }
+    return placed;
+}
+
+NamesRun ResolveFromPlayerDatabase(const TournamentState &state, MessagePrompts &prompts)
+{
+    const QString path = PlayerDatabasePath();
+    if (path.isEmpty()) {
+        prompts.askMessage(Msg::RolvexNotInstalled, MessageKind::Error, MessageButton::Ok);
+        return ResolveFromNamesBase(state, prompts);
+    }
+    std::unique_ptr<BwsDatabase> players;
+    try {
+        players = BwsDatabase::open(path);
+        players->exec(QStringLiteral("SELECT * FROM [players] WHERE 1 = 0"));
+    } catch (const BrixError &) {
+        players.reset();
+        prompts.showInfo(Msg::RolvexRequired);
+        return ResolveFromNamesBase(state, prompts);
+    }
+
+    NamesRun run;
+    run.fromPlayerDatabase = true;
+    std::vector<PlayerSlot> slotTable = slotsWithIdentifiers(state, IdNormalisation::PlayerDatabase,
+                                                         run.identifiersPlaced);
+
+    const bool numericIds = idColumnIsNumber(*players);
+    QSqlQuery lookup = players->prepare(
+        QStringLiteral("SELECT [IMIE],[NAZWISKO],[WK],[OKREG],[INFO],[KLUB] FROM [players] WHERE [ID] = ?"));
+    for (size_t i = 1; i < slotTable.size(); ++i) {
+        PlayerSlot &slot = slotTable[i];
+        if (slot.ID == "?")
+            continue;
+        bool found = false;
+        // An identifier that normalised to nothing names nobody, even where
+        // the database holds a row without an ID.
+        bool asNumber = true;
+        const qlonglong idNumber = slot.ID.toLongLong(&asNumber);
+        if (!slot.ID.isEmpty() && (!numericIds || asNumber)) {
+            players->run(lookup, {numericIds ? QVariant(idNumber) : QVariant(fromWin1250(slot.ID))});
+            if (lookup.next()) {
+                found = true;
+                takeText(slot.IMIE, lookup.value(0));
+                takeText(slot.NAZWISKO, lookup.value(1));
+                takeText(slot.WK, lookup.value(2));
+                takeText(slot.OKREG, lookup.value(3));
+                takeText(slot.INFO, lookup.value(4));
+                takeText(slot.KLUB, lookup.value(5));
+            }
+            lookup.finish();
+        }
+        if (found) {
+            ++run.playersFound;
+        } else {
+            prompts.showInfo(QStringLiteral("Błędne ID ")
+                             + (state.isPairs ? QStringLiteral("w parze ") : QStringLiteral("zawodnika "))
+                             + QString::number(slot.number) + QStringLiteral(" !"));
+            slot.ID = "?";
+        }
+    }
+
+    run.listFile = listFileOf(state);
+    run.listWritten = WriteNamesList(state.tournamentBase, state.isPairs, slotTable, prompts);
+    run.recordFile = recordFileOf(state);
+    run.recordWritten = WriteNamesRecords(state.tournamentBase, state.isPairs, slotTable, true, prompts);
+    return run;
+}
+
+NamesRun ResolveFromNamesBase(const TournamentState &state, MessagePrompts &prompts)
+{
+    NamesRun run;
+    std::vector<PlayerSlot> slotTable = slotsWithIdentifiers(state, IdNormalisation::NamesBase, run.identifiersPlaced);
+
+    if (state.namesBasePath.isEmpty())
+        brixFail(QStringLiteral("Baza nazwisk (.BAN): nie wskazano pliku - brak ścieżki po [NAZWISKA] w TARN.INI "
+                                "albo plik nie istnieje"));
+    const NamesBase base = OpenNamesBase(state.namesBasePath);
+    for (size_t i = 1; i < slotTable.size(); ++i) {
+        PlayerSlot &slot = slotTable[i];
+        const std::optional<NamesBaseRecord> record = base.find(slot.ID);
+        if (!record)
+            continue;
+        slot.IMIE = record->firstLetter;
+        slot.NAZWISKO = record->name;
+        slot.WK = record->wk;
+        slot.OKREG = record->district;
+        ++run.playersFound;
+    }
+
+    run.recordFile = recordFileOf(state);
+    run.recordWritten = WriteNamesRecords(state.tournamentBase, state.isPairs, slotTable, false, prompts);
+    return run;
+}

@@ -1,0 +1,54 @@
+#include "event/ResultCheck.h"
+
+#include "bwsdb/BwsDatabase.h"
+#include "bwsdb/YesNo.h"
+#include "event/Placement.h"
+#include "event/ReceivedRows.h"
+#include "results/ResultView.h"
+#include "results/RowRecords.h"
+#include "tournament/TournamentState.h"
+
+#include <map>
+
+ResultCheckReport CheckResults(const TournamentState &state, BwsDatabase &db)
+{
+    ResultCheckReport report;
+    const RoundDataIndex roundData = RoundDataIndex::load(db);
+    struct Expected
+    {
+        int64_t id;
+        RowRecords records;
+    };
+    std::map<int32_t, Expected> expected;
+    QSqlQuery q = db.exec(QStringLiteral("SELECT ") + ReceivedRowColumns() + QLatin1Char(',')
+                          + bq(ProcessedColumn(state.processedSlot)) + QStringLiteral(" FROM [ReceivedData] ORDER BY [ID]"));
+    while (q.next()) {
+        const ReceivedRow row = ReadReceivedRow(q);
+        const Placement p = PlaceReceived(state, roundData, row.section, row.table, row.round, row.board);
+        if (!p.transferable(state))
+            continue;
+        if (!ReadYesNo(q.value(ReceivedRowColumnCount)))
+            ++report.unmarked;
+        const int32_t slot = ResultSlot(p.column, p.slot, state.resultsPerBoard);
+        expected[slot] = Expected{row.id, BuildRowRecords(row.result)};
+    }
+    const QList<ScoreWord> scores = ReadScoreWords(state.tournamentBase, state.isPairs);
+    const QList<ContractRecord> contracts = ReadContractRecords(state.tournamentBase);
+    for (const auto &[slot, e] : expected) {
+        ++report.slotsChecked;
+        if (slot >= scores.size() || slot >= contracts.size()) {
+            report.mismatches << QStringLiteral("record %1 (row #%2) lies beyond the end of the result files")
+                                     .arg(slot)
+                                     .arg(e.id);
+            continue;
+        }
+        if (scores.at(slot) != e.records.scoreWord || !(contracts.at(slot) == e.records.contract)) {
+            report.mismatches << QStringLiteral("record %1 (row #%2): files hold \"%3\", the row says \"%4\"")
+                                     .arg(slot)
+                                     .arg(e.id)
+                                     .arg(DescribeResult(scores.at(slot), contracts.at(slot)).toText(),
+                                          DescribeResult(e.records.scoreWord, e.records.contract).toText());
+        }
+    }
+    return report;
+}

@@ -1,0 +1,180 @@
+#include "event/StatusGrid.h"
+
+#include "bwsdb/BwsDatabase.h"
+#include "bwsdb/YesNo.h"
+#include "event/Placement.h"
+#include "shell/base/BrixError.h"
+#include "tournament/TournamentState.h"
+
+#include <algorithm>
+
+StatusGrid::~StatusGrid()
+{
+    const std::vector<StatusGridListener *> listeners = m_listeners;
+    m_listeners.clear();
+    for (StatusGridListener *l : listeners)
+        l->gridDestroyed();
+}
+
+void StatusGrid::addListener(StatusGridListener *listener)
+{
+    if (listener && std::find(m_listeners.begin(), m_listeners.end(), listener) == m_listeners.end())
+        m_listeners.push_back(listener);
+}
+
+void StatusGrid::removeListener(StatusGridListener *listener)
+{
+    m_listeners.erase(std::remove(m_listeners.begin(), m_listeners.end(), listener), m_listeners.end());
+}
+
+template <typename Call>
+void StatusGrid::tell(Call call)
+{
+    // A listener may remove itself while it is told.
+    const std::vector<StatusGridListener *> listeners = m_listeners;
+    for (StatusGridListener *l : listeners)
+        if (std::find(m_listeners.begin(), m_listeners.end(), l) != m_listeners.end())
+            call(l);
+}
+
+StatusGrid::Batch::Batch(StatusGrid &grid) : m_grid(grid)
+{
+    ++m_grid.m_batches;
+}
+
+StatusGrid::Batch::~Batch()
+{
+    if (--m_grid.m_batches > 0 || !m_grid.m_changedInBatch)
+        return;
+    m_grid.m_changedInBatch = false;
+    m_grid.tell([](StatusGridListener *l) { l->dataChanged(); });
+}
+
+void StatusGrid::build(const TournamentState &state)
+{
+    // The sizes come from the tournament file: a damaged header must give an
+    // error, not an attempt to hold billions of cells.
+    constexpr int64_t MaxCells = 4'000'000;
+    const int64_t rows = int64_t(std::max(0, state.totalTables)) + 1;
+    const int64_t columns = int64_t(std::max(0, state.boardCount)) + 1;
+    if (rows * columns > MaxCells)
+        throw BrixError(QStringLiteral("%1: %2 stołów i %3 rozdań to za dużo na tabelę wyników (najwyżej %4 pól)")
+                            .arg(state.tournamentBase)
+                            .arg(state.totalTables)
+                            .arg(state.boardCount)
+                            .arg(MaxCells));
+    std::vector<QString> headerTexts;
+    headerTexts.reserve(size_t(columns));
+    for (int c = 1; c < int(columns); ++c)
+        headerTexts.push_back(QString::number(state.boardNumber(c))); // may throw: nothing changed yet
+    m_rows = int(rows);
+    m_columns = int(columns);
+    m_cells.assign(size_t(m_rows) * size_t(m_columns), QString());
+    m_rounds.assign(m_cells.size(), std::nullopt);
+    for (int c = 1; c < m_columns; ++c)
+        setCellQuietly(c, 0, headerTexts[size_t(c - 1)]);
+    m_places = GridRowPlaces(state);
+    for (int r = 1; r < m_rows && r - 1 < int(m_places.size()); ++r)
+        setCellQuietly(0, r, m_places[size_t(r - 1)].header);
+    m_changedInBatch = false;
+    tell([](StatusGridListener *l) { l->gridReset(); });
+}
+
+QString StatusGrid::cell(int column, int row) const
+{
+    if (column < 0 || column >= m_columns || row < 0 || row >= m_rows)
+        return QString();
+    return m_cells[size_t(row) * size_t(m_columns) + size_t(column)];
+}
+
+void StatusGrid::setCellQuietly(int column, int row, const QString &text)
+{
+    m_cells[size_t(row) * size_t(m_columns) + size_t(column)] = text;
+}
+
+std::optional<int32_t> StatusGrid::round(int column, int row) const
+{
+    if (column < 1 || column >= m_columns || row < 1 || row >= m_rows)
+        return std::nullopt;
+    return m_rounds[size_t(row) * size_t(m_columns) + size_t(column)];
+}
+
+void StatusGrid::setRound(int column, int row, std::optional<int32_t> round)
+{
+    if (column < 1 || column >= m_columns || row < 1 || row >= m_rows)
+        return;
+    assign(column, row, round ? QString::number(*round) : QString(), round);
+}
+
+GridRowPlace StatusGrid::rowPlace(int row) const
+{
+    if (row < 1 || row >= m_rows || row > int(m_places.size()))
+        return {};
+    return m_places[size_t(row - 1)];
+}
+
+void StatusGrid::setCell(int column, int row, const QString &text)
+{
+    if (column < 0 || column >= m_columns || row < 0 || row >= m_rows)
+        return;
+    assign(column, row, text, std::nullopt);
+}
+
+void StatusGrid::assign(int column, int row, const QString &text, std::optional<int32_t> round)
+{
+    const size_t at = size_t(row) * size_t(m_columns) + size_t(column);
+    m_rounds[at] = round;
+    QString &current = m_cells[at];
+    if (current == text)
+        return;
+    current = text;
+    if (m_batches > 0)
+        m_changedInBatch = true;
+    else
+        tell([column, row](StatusGridListener *l) { l->cellChanged(column, row); });
+}
+
+void StatusGrid::clearData()
+{
+    Batch batch(*this);
+    for (int r = 1; r < m_rows; ++r)
+        for (int c = 1; c < m_columns; ++c)
+            setRound(c, r, std::nullopt);
+}
+
+QString StatusGrid::toText() const
+{
+    std::vector<int> width(size_t(m_columns), 1);
+    for (int c = 0; c < m_columns; ++c)
+        for (int r = 0; r < m_rows; ++r)
+            width[size_t(c)] = std::max<int>(width[size_t(c)], int(cell(c, r).size()));
+    QString out;
+    for (int r = 0; r < m_rows; ++r) {
+        QStringList line;
+        for (int c = 0; c < m_columns; ++c) {
+            QString text = cell(c, r);
+            if (r > 0 && c > 0 && text.trimmed().isEmpty())
+                text = QStringLiteral(".");
+            line << (c == 0 ? text.leftJustified(width[0]) : text.rightJustified(width[size_t(c)]));
+        }
+        out += line.join(QLatin1Char(' ')) + QLatin1Char('\n');
+    }
+    return out;
+}
+
+void RefreshGrid(const TournamentState &state, BwsDatabase &db, StatusGrid &grid)
+{
+    const RoundDataIndex roundData = RoundDataIndex::load(db);
+    const QString mark = bq(ProcessedColumn(state.processedSlot));
+    QSqlQuery q = db.exec(QStringLiteral("SELECT [Section],[Table],[Round],[Board],[Erased] FROM [ReceivedData] WHERE ")
+                          + mark + QStringLiteral("<>0 ORDER BY [ID]"));
+    StatusGrid::Batch batch(grid);
+    while (q.next()) {
+        const Placement p = PlaceReceived(state, roundData, q.value(0), q.value(1), q.value(2), q.value(3));
+        if (!p.inGrid(state))
+            continue;
+        const bool erased = ReadYesNo(q.value(4));
+        // Placed, so the round is a 32-bit whole number.
+        grid.setRound(p.column, p.row, erased ? std::nullopt : std::optional<int32_t>(q.value(2).toInt()));
+    }
+}

@@ -1,0 +1,118 @@
+#pragma once
+
+#include "event/ReceivedRows.h"
+#include "results/ResultFiles.h"
+#include "shell/base/BrixError.h"
+
+#include <QList>
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class BwsDatabase;
+class RoundDataIndex;
+class StatusGrid;
+struct TournamentState;
+
+// One result taken over by a pass: where it went and what was written.
+struct TransferredResult
+{
+    int64_t id = 0;
+    int32_t section = 0, table = 0, round = 0, board = 0;
+    int32_t row = 0, column = 0, slot = 0;
+    int32_t resultSlot = 0;
+    int16_t scoreWord = 0;
+    ContractRecord contract;
+    bool erased = false;
+};
+
+struct PassOutcome
+{
+    enum class Status {
+        Done,   // the pass ran to its end
+        Busy,   // a pass was already running: nothing done ("są problemy...")
+        Locked, // another program held the database: the pass gave up without a
+                // report; what it wrote stays unmarked and the next pass takes it
+        Failed, // the pass ended with an error, reported through the caller's report
+    };
+    Status status = Status::Done;
+    QString error; // the failure's text, for Locked and Failed
+    QList<TransferredResult> transferred;
+    int skipped = 0; // new rows that cannot be placed; they stay new and are tried again
+};
+
+// The transfer of results from the .bws into Tarn's files.
+//
+// A pass takes every ReceivedData row without this copy's processed mark, in
+// ID order; places it through RoundData; skips (unmarked, for a later pass)
+// what it cannot place; scores it; writes one score word into .ZAP/.ZAI and
+// one contract record into .KNT; puts the round into the grid cell (empties
+// it for an erased row); and marks the row. Marks are set only for rows whose
+// records are safely written, and committed together at the end of the pass:
+// writing a result into its slot is idempotent, so a pass cut short only
+// means the same results are written again. A row that changed between
+// being read and the commit (a correction from another program) keeps no
+// mark and is written again as it is now.
+//
+// A pass that fails (a result file missing, read-only or too short, the
+// database locked) throws BrixError after marking what it did write; the
+// failing row stays unmarked, and the pass is no longer under way, so that
+// the next pass tries again. A locked database throws BrixBusyError.
+//
+// A pass with nothing new costs one indexed read of ReceivedData: the
+// movement (RoundData) is read only when there is a row to place.
+class ResultTransfer
+{
+public:
+    ResultTransfer(TournamentState &state, StatusGrid *grid = nullptr);
+
+    PassOutcome PollResults(BwsDatabase &db);
+    // The same for the window's timer: a failure does not throw but is handed
+    // to `report` (which shows it) while the pass still counts as under way,
+    // so that ticks arriving during the error box find it busy; once the
+    // report returns, the next tick tries again.
+    // A database locked by another program is no failure: the outcome says
+    // Locked, `report` is not called, and the next tick tries again. With a
+    // connection from OpenBwsForPolling such a tick gives up within about
+    // PollingBusyTimeoutMs.
+    PassOutcome PollResults(BwsDatabase &db, const std::function<void(const BrixError &)> &report);
+    // Called after each result's records are written, while the pass goes
+    // on (its mark is committed at the end of the pass): the command line
+    // reports every result as it lands.
+    void setOnWritten(std::function<void(const TransferredResult &)> onWritten) { m_onWritten = std::move(onWritten); }
+    // What the last pass did, also when it ended with an error.
+    const PassOutcome &lastOutcome() const { return m_last; }
+    // A pass is under way (or its failure is being reported): a pass asked
+    // for now says Busy, and the grid's commands wait.
+    bool busy() const { return m_busy; }
+
+private:
+    void ensureMarkIndex(BwsDatabase &db);
+    std::vector<ReceivedRow> readNewRows(BwsDatabase &db, const QString &mark) const;
+    std::optional<TransferredResult> transfer(const ReceivedRow &row, const RoundDataIndex &roundData);
+    void commitMarks(BwsDatabase &db, const QString &mark, const std::vector<const ReceivedRow *> &written) const;
+    static std::vector<bool> unchangedSinceRead(BwsDatabase &db, const std::vector<const ReceivedRow *> &written);
+
+    TournamentState &m_state;
+    StatusGrid *m_grid;
+    bool m_indexTried = false;
+    bool m_busy = false;
+    PassOutcome m_last;
+    std::function<void(const TransferredResult &)> m_onWritten;
+};
+
+// How long one statement of the window's pass waits for a lock that the
+// terminals' server holds. The pass runs on the window's thread: a tick that
+// meets a lock must give up at once (the next tick takes the results)
+// rather than freeze the window for the 5 s other connections wait. The
+// server's own writes last a few milliseconds, so this still waits them out.
+constexpr int PollingBusyTimeoutMs = 100;
+
+// Opens the .bws for the window's timer: a connection whose statements wait
+// at most PollingBusyTimeoutMs for a lock, then fail with BrixBusyError.
+// Connections opened elsewhere keep their own timeout. Throws BrixError as
+// BwsDatabase::open does.
+std::unique_ptr<BwsDatabase> OpenBwsForPolling(const QString &path);

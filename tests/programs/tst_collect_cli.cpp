@@ -1,0 +1,100 @@
+#include "tests/support/event/EventFixture.h"
+#include "tests/support/ToolRun.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTest>
+
+namespace {
+ToolRun run(const QStringList &args) { return runTool(QStringLiteral("brixcli"), args); }
+} // namespace
+
+// The result commands of brixcli on a small event: one section of 4 tables,
+// 4 rounds, 2 boards a round (table t plays boards 2t-1, 2t in round 1).
+class TestCollectCli : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        if (!QFile::exists(toolPath("brixcli")))
+            QSKIP("brixcli is not built");
+    }
+
+    void wrongArgumentsAreUsageErrorsAndChangeNothing_data()
+    {
+        QTest::addColumn<QStringList>("args"); // "BWS" stands for the event's .bws
+        QTest::newRow("grid, a second file") << QStringList{"grid", "BWS", "other.bws"};
+        QTest::newRow("transfer, a second file") << QStringList{"transfer", "BWS", "other.bws"};
+        QTest::newRow("check, a second file") << QStringList{"check", "BWS", "other.bws"};
+        QTest::newRow("correct, a second file") << QStringList{"correct", "BWS", "other.bws", "--clear-all-marks"};
+        QTest::newRow("transfer, watch under 5 s") << QStringList{"transfer", "BWS", "--watch", "3"};
+        QTest::newRow("slot out of range, file missing")
+            << QStringList{"correct", "missing.bws", "--slot", "7", "--clear-all-marks"};
+        QTest::newRow("clear-mark with a field")
+            << QStringList{"correct", "BWS", "--cell", "1:1", "--clear-mark", "--contract", "1 C"};
+        QTest::newRow("clear-all-marks with a cell")
+            << QStringList{"correct", "BWS", "--clear-all-marks", "--cell", "1:1"};
+        QTest::newRow("clear-all-marks with a field")
+            << QStringList{"correct", "BWS", "--clear-all-marks", "--wrong-lines"};
+        QTest::newRow("wrong and right lines")
+            << QStringList{"correct", "BWS", "--cell", "1:1", "--wrong-lines", "--right-lines"};
+        QTest::newRow("no cell") << QStringList{"correct", "BWS", "--contract", "3 NT"};
+    }
+    void wrongArgumentsAreUsageErrorsAndChangeNothing()
+    {
+        QFETCH(QStringList, args);
+        EventFixture ev(1, 4, 4, 2);
+        {
+            auto db = ev.open();
+            EventFixture::addResult(*db, 1, 1, 1, 1, "4 S", "N", "=");
+            db->exec("UPDATE [ReceivedData] SET [Processed]=1");
+        }
+        args.replaceInStrings(QStringLiteral("BWS"), ev.bwsPath());
+        const ToolRun r = run(args);
+        QVERIFY2(r.exitCode == 2, qPrintable(r.describe()));
+        QCOMPARE(r.errLines().size(), 1);
+        auto db = ev.open();
+        QCOMPARE(db->queryInt("SELECT COUNT(*) FROM [ReceivedData] WHERE [Processed]<>0 AND [Contract]='4 S'"), 1);
+        QCOMPARE(ev.scoreAt(0), qint16(30000));
+    }
+
+    void transferCorrectGridAndCheck()
+    {
+        EventFixture ev(1, 4, 4, 2);
+        {
+            auto db = ev.open();
+            EventFixture::addResult(*db, 1, 1, 1, 1, "4 S", "N", "=", "HK");
+            EventFixture::addResult(*db, 1, 2, 1, 4, "3 NT", "E", "-1", "C10");
+        }
+        ToolRun r = run({"check", ev.bwsPath()});
+        QVERIFY2(r.exitCode == 1, qPrintable(r.describe()));
+        QCOMPARE(r.errLines().size(), 1); // nothing taken over yet
+
+        r = run({"transfer", ev.bwsPath()});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.describe()));
+        const QStringList lines = r.out.split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 3); // a line per result and the total
+        QVERIFY2(lines.at(0).startsWith("#1 table 1 round 1 board 1 -> slot 1 record 0: 420"), qPrintable(lines.at(0)));
+        QCOMPARE(lines.at(2), QString("total: 2 result(s) transferred"));
+        QCOMPARE(ev.scoreAt(0), qint16(420));
+
+        r = run({"grid", ev.bwsPath()});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.describe()));
+        QVERIFY2(r.out.startsWith("   1 2 3 4 5 6 7 8\n 1 1 . . . . . . .\n 2 . . . 1 . . . .\n"), qPrintable(r.out));
+
+        r = run({"correct", ev.bwsPath(), "--cell", "1:1", "--contract", "35% - 60%"});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.describe()));
+        QVERIFY2(r.out.contains("stored: 35%-60%\n"), qPrintable(r.out));
+        r = run({"check", ev.bwsPath()});
+        QVERIFY2(r.exitCode == 1, qPrintable(r.describe()));
+        r = run({"transfer", ev.bwsPath()});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.describe()));
+        QCOMPARE(ev.scoreAt(0), qint16(9939));
+        r = run({"check", ev.bwsPath()});
+        QVERIFY2(r.exitCode == 0 && r.errLines().isEmpty(), qPrintable(r.describe()));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCollectCli)
+#include "tst_collect_cli.moc"
