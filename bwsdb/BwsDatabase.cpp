@@ -1,5 +1,7 @@
 #include "bwsdb/BwsDatabase.h"
 
+#include "shell/base/Numbers.h"
+
 #include "bwsdb/bridge/ConnectionStrings.h"
 #include "bwsdb/BridgeClient.h"
 #include "bwsdb/BridgeSqlDriver.h"
@@ -31,9 +33,8 @@ QString summary(const QString &sql)
 // native codes, possibly extended; the bridge classifies its errors itself.
 bool isSqliteBusy(const QSqlError &error)
 {
-    bool ok = false;
-    const int code = error.nativeErrorCode().toInt(&ok);
-    if (ok && code > 0 && ((code & 0xff) == 5 || (code & 0xff) == 6))
+    const std::optional<int32_t> code = ToInt32(error.nativeErrorCode(), NumberRule::Typed);
+    if (code && *code > 0 && ((*code & 0xff) == 5 || (*code & 0xff) == 6))
         return true;
     const QString text = (error.databaseText() + QLatin1Char(' ') + error.driverText()).toLower();
     return text.contains(QLatin1String("database is locked")) || text.contains(QLatin1String("database table is locked"));

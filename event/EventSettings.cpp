@@ -1,5 +1,7 @@
 #include "event/EventSettings.h"
 
+#include "shell/base/Numbers.h"
+
 #include "bwsdb/BwsDatabase.h"
 #include "bwsdb/PlayerDatabase.h"
 #include "bwsdb/YesNo.h"
@@ -17,15 +19,8 @@ const QString NoBlankEntry = QStringLiteral("MemberNumbersNoBlankEntry");
 // A whole decimal number within [low, high]; the text is already trimmed.
 bool inRange(const QString &text, int low, int high)
 {
-    if (text.isEmpty())
-        return false;
-    for (const QChar c : text) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
-    }
-    bool ok = false;
-    const int value = text.toInt(&ok);
-    return ok && value >= low && value <= high;
+    const std::optional<int32_t> value = ToInt32(text, NumberRule::Digits);
+    return value && *value >= low && *value <= high;
 }
 
 bool trimmedInRange(QString &text, int low, int high)

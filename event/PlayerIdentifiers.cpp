@@ -1,5 +1,7 @@
 #include "event/PlayerIdentifiers.h"
 
+#include "shell/base/Numbers.h"
+
 #include "bwsdb/BwsDatabase.h"
 #include "bwsdb/PlayerDatabase.h"
 #include "players/NamesFiles.h"
@@ -178,9 +180,8 @@ QByteArray NormaliseIdentifier(const QString &typed, IdNormalisation normalisati
 {
     const QString text = typed.trimmed();
     if (normalisation == IdNormalisation::PlayerDatabase) {
-        bool ok = false;
-        const int value = text.toInt(&ok, 10);
-        if (!ok || value < 1000)
+        const std::optional<int32_t> value = ToInt32(text, NumberRule::Typed);
+        if (!value || *value < 1000)
             return QByteArray("");
     }
     QByteArray id = toWin1250(text);
@@ -280,10 +281,9 @@ NamesRun ResolveFromPlayerDatabase(const TournamentState &state, MessagePrompts 
         bool found = false;
         // An identifier that normalised to nothing names nobody, even where
         // the database holds a row without an ID.
-        bool asNumber = true;
-        const qlonglong idNumber = slot.ID.toLongLong(&asNumber);
-        if (!slot.ID.isEmpty() && (!numericIds || asNumber)) {
-            players->run(lookup, {numericIds ? QVariant(idNumber) : QVariant(fromWin1250(slot.ID))});
+        const std::optional<int64_t> idNumber = ToInt64(slot.ID, NumberRule::Typed);
+        if (!slot.ID.isEmpty() && (!numericIds || idNumber)) {
+            players->run(lookup, {numericIds ? QVariant(qlonglong(idNumber.value_or(0))) : QVariant(fromWin1250(slot.ID))});
             if (lookup.next()) {
                 found = true;
                 takeText(slot.IMIE, lookup.value(0));

@@ -1,5 +1,7 @@
 #include "results/RowRecords.h"
 
+#include "shell/base/Numbers.h"
+
 #include "results/ScoreProvider.h"
 
 #include <QtEndian>
@@ -134,9 +136,7 @@ RowRecords BuildRowRecords(const ReceivedResult &row)
     const QString contract = row.contract.trimmed();
     const QString declarer = row.declarer.trimmed();
     const QString lead = row.lead.trimmed();
-    bool ok = false;
-    const qlonglong parsed = row.result.trimmed().toLongLong(&ok);
-    const int64_t result = ok ? parsed : 0;
+    const int64_t result = ToInt64(row.result, NumberRule::Typed).value_or(0);
     const int32_t resultForScore = int32_t(std::clamp<int64_t>(result, std::numeric_limits<int32_t>::min(),
                                                                std::numeric_limits<int32_t>::max()));
 

@@ -1,5 +1,7 @@
 #include "tournament/TText.h"
 
+#include "shell/base/Numbers.h"
+
 #include "shell/base/BrixError.h"
 #include "shell/base/Win1250.h"
 
@@ -109,29 +111,10 @@ QString TText::ReadToken()
 
 bool TText::parseInt32(const QByteArray &token, int32_t &value)
 {
-    qsizetype i = 0;
-    bool negative = false;
-    if (i < token.size() && (token[i] == '+' || token[i] == '-')) {
-        negative = token[i] == '-';
-        ++i;
-    }
-    if (i >= token.size())
-        return false;
-    int64_t v = 0;
-    for (; i < token.size(); ++i) {
-        const char c = token[i];
-        if (c < '0' || c > '9')
-            return false;
-        v = v * 10 + (c - '0');
-        if (v > int64_t(std::numeric_limits<int32_t>::max()) + 1)
-            return false;
-    }
-    if (negative)
-        v = -v;
-    if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max())
-        return false;
-    value = static_cast<int32_t>(v);
-    return true;
+    const std::optional<int32_t> v = ToInt32(token, NumberRule::Token);
+    if (v)
+        value = *v;
+    return v.has_value();
 }
 
 int32_t TText::ReadNumber()

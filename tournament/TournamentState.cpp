@@ -1,6 +1,7 @@
 #include "tournament/TournamentState.h"
 
 #include "shell/base/Checked.h"
+#include "shell/base/Numbers.h"
 
 MovementSlot &TournamentState::slot(int64_t boardSet, int64_t p)
 {
@@ -26,7 +27,6 @@ int32_t TournamentState::boardNumber(int64_t ordinal) const
 
 int32_t processedSlotFromArgument(const QString &argument)
 {
-    bool ok = false;
-    const int v = argument.toInt(&ok);
-    return ok && v >= 1 && v <= 4 ? v : 0;
+    const std::optional<int32_t> v = ToInt32(argument, NumberRule::Typed);
+    return v && *v >= 1 && *v <= 4 ? *v : 0;
 }

@@ -1,5 +1,7 @@
 #include "shell/base/ExeVersion.h"
 
+#include "shell/base/Numbers.h"
+
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QStringList>
@@ -17,11 +19,10 @@ std::optional<ExeVersion> ParseExeVersion(const QString &text)
         return std::nullopt;
     quint16 numbers[4] = {0, 0, 0, 0};
     for (qsizetype i = 0; i < parts.size(); ++i) {
-        bool ok = false;
-        const uint n = parts.at(i).toUInt(&ok);
-        if (!ok || n > 0xFFFF)
+        const std::optional<int32_t> n = ToInt32(parts.at(i), NumberRule::Typed);
+        if (!n || *n < 0 || *n > 0xFFFF)
             return std::nullopt;
-        numbers[i] = quint16(n);
+        numbers[i] = quint16(*n);
     }
     return ExeVersion{numbers[0], numbers[1], numbers[2], numbers[3]};
 }

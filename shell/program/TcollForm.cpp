@@ -1,9 +1,12 @@
 #include "shell/program/TcollForm.h"
 
+#include "shell/base/Numbers.h"
+
 #include "event/BuildBws.h"
 #include "event/OpenBws.h"
 #include "results/forms/StatusGridView.h"
 #include "shell/base/BrixError.h"
+#include "shell/base/CommandLine.h"
 #include "shell/base/MessageTexts.h"
 #include "shell/base/StoredPaths.h"
 #include "shell/base/TarnPath.h"
@@ -249,8 +252,9 @@ void TcollForm::FormCreate(const QStringList &arguments, const QString &programD
 {
     m_state.processedSlot = 0;
     m_state.percentDefault = 2;
-    if (arguments.size() > 1)
-        m_state.processedSlot = processedSlotFromArgument(arguments.at(1));
+    const CommandLine line(arguments.mid(1), CommandLine::Lenient{});
+    if (!line.positional().isEmpty())
+        m_state.processedSlot = processedSlotFromArgument(line.positional().first());
     m_pollingOn = false;
 
     // The sector patterns live beside the program, where every director of
@@ -528,11 +532,11 @@ void TcollForm::SetPolling(bool on)
         return;
     }
     m_pollingOn = true;
-    bool ok = false;
-    int seconds = Edit1->text().trimmed().toInt(&ok);
+    const std::optional<int32_t> typed = ToInt32(Edit1->text(), NumberRule::Typed);
+    int seconds = typed.value_or(0);
     // Fewer than 5 seconds would keep the file busy for the terminals' server;
     // more than fits the timer's milliseconds is no interval at all.
-    if (!ok || seconds < 5 || seconds > std::numeric_limits<int32_t>::max() / 1000) {
+    if (!typed || seconds < 5 || seconds > std::numeric_limits<int32_t>::max() / 1000) {
         Edit1->setText(QStringLiteral("10"));
         seconds = 10;
     }

@@ -1,6 +1,8 @@
 #include "shell/base/BrixError.h"
 #include "shell/base/Checked.h"
+#include "shell/base/CommandLine.h"
 #include "shell/base/ExeVersion.h"
+#include "shell/base/Numbers.h"
 #include "shell/base/StoredPaths.h"
 #include "shell/base/TarnPath.h"
 #include "shell/base/UserSettings.h"
@@ -39,6 +41,131 @@ private slots:
         QFETCH(QString, argument);
         QFETCH(int, slot);
         QCOMPARE(processedSlotFromArgument(argument), slot);
+    }
+
+    // Every rule on the same texts; "-" where the rule refuses the text.
+    // Typed is Qt's own rule: trimming first answers alike, which is why the
+    // readers that trimmed before Qt's conversion share it with those that
+    // did not.
+    void numberRules_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("token");
+        QTest::addColumn<QString>("digits");
+        QTest::newRow("digits") << "42" << "42" << "42" << "42";
+        QTest::newRow("leading zeros") << "007" << "7" << "7" << "7";
+        QTest::newRow("plus") << "+5" << "5" << "5" << "-";
+        QTest::newRow("minus") << "-2" << "-2" << "-2" << "-";
+        QTest::newRow("space around") << " 5\t" << "5" << "-" << "-";
+        QTest::newRow("space inside") << "5 5" << "-" << "-" << "-";
+        QTest::newRow("sign alone") << "-" << "-" << "-" << "-";
+        QTest::newRow("two signs") << "+-5" << "-" << "-" << "-";
+        QTest::newRow("empty") << "" << "-" << "-" << "-";
+        QTest::newRow("letters after") << "3x" << "-" << "-" << "-";
+        QTest::newRow("hexadecimal") << "0x10" << "-" << "-" << "-";
+        QTest::newRow("exponent") << "1e3" << "-" << "-" << "-";
+        QTest::newRow("other script's digits") << "\u0661\u0662" << "-" << "-" << "-";
+        QTest::newRow("int32 max") << "2147483647" << "2147483647" << "2147483647" << "2147483647";
+        QTest::newRow("int32 min") << "-2147483648" << "-2147483648" << "-2147483648" << "-";
+        QTest::newRow("beyond int32") << "2147483648" << "-" << "-" << "-";
+        QTest::newRow("below int32") << "-2147483649" << "-" << "-" << "-";
+    }
+    void numberRules()
+    {
+        QFETCH(QString, text);
+        const auto shown = [](std::optional<int32_t> v) { return v ? QString::number(*v) : QStringLiteral("-"); };
+        QTEST(shown(ToInt32(text, NumberRule::Typed)), "typed");
+        QTEST(shown(ToInt32(text, NumberRule::Token)), "token");
+        QTEST(shown(ToInt32(text, NumberRule::Digits)), "digits");
+        // Bytes read as Latin-1 answer as their text does.
+        if (text.size() == text.toLatin1().size()) {
+            QTEST(shown(ToInt32(text.toLatin1(), NumberRule::Typed)), "typed");
+            QTEST(shown(ToInt32(text.toLatin1(), NumberRule::Token)), "token");
+            QTEST(shown(ToInt32(text.toLatin1(), NumberRule::Digits)), "digits");
+        }
+        QTEST(shown(ToInt32(text.trimmed(), NumberRule::Typed)), "typed");
+    }
+
+    void numberRulesAtTheEdgesOf64Bits()
+    {
+        QCOMPARE(ToInt64(u"9223372036854775807", NumberRule::Token), std::optional<int64_t>(INT64_MAX));
+        QCOMPARE(ToInt64(u"-9223372036854775808", NumberRule::Token), std::optional<int64_t>(INT64_MIN));
+        QCOMPARE(ToInt64(u"9223372036854775808", NumberRule::Token), std::nullopt);
+        QCOMPARE(ToInt64(u"-9223372036854775809", NumberRule::Token), std::nullopt);
+        QCOMPARE(ToInt64(u"99999999999999999999999", NumberRule::Digits), std::nullopt);
+        QCOMPARE(ToInt64(u" 9223372036854775807 ", NumberRule::Typed), std::optional<int64_t>(INT64_MAX));
+        QCOMPARE(ToInt64(u"9223372036854775808", NumberRule::Typed), std::nullopt);
+    }
+
+    // The command-line tools' reader: the same words give the same options,
+    // positional words and errors whichever tool reads them.
+    void commandLine_data()
+    {
+        QTest::addColumn<QStringList>("words");
+        QTest::addColumn<QString>("read"); // "error: ..." or options;positional
+        QTest::newRow("value, switch, file") << QStringList{"--slot", "2", "--played", "A.bws"} << "slot=2 played;A.bws";
+        QTest::newRow("value joined") << QStringList{"A.bws", "--slot=3"} << "slot=3;A.bws";
+        QTest::newRow("the last value counts") << QStringList{"--slot=1", "--slot", "4"} << "slot=4;";
+        QTest::newRow("a negative value") << QStringList{"--slot", "-1"} << "slot=-1;";
+        QTest::newRow("a single dash is a word") << QStringList{"3", "4 S", "N", "-2"} << ";3|4 S|N|-2";
+        QTest::newRow("a value with =") << QStringList{"--slot=a=b"} << "slot=a=b;";
+        QTest::newRow("unknown option") << QStringList{"A.bws", "--slots", "1"} << "error: unknown option --slots";
+        QTest::newRow("a switch given a value") << QStringList{"--played=yes"} << "error: unknown option --played=yes";
+        QTest::newRow("a bare double dash") << QStringList{"--"} << "error: unknown option --";
+        QTest::newRow("value missing") << QStringList{"A.bws", "--slot"} << "error: --slot needs a value";
+    }
+    void commandLine()
+    {
+        QFETCH(QStringList, words);
+        QString read;
+        try {
+            const CommandLine line(words, {"--slot"}, {"--played"});
+            QStringList options;
+            if (line.has("--slot"))
+                options << "slot=" + line.value("--slot");
+            if (line.has("--played"))
+                options << "played";
+            read = options.join(' ') + ';' + line.positional().join('|');
+        } catch (const CommandLineError &e) {
+            read = "error: " + e.text;
+        }
+        QTEST(read, "read");
+    }
+
+    void commandLineNumbers()
+    {
+        const CommandLine line({"--slot", " 3 ", "--watch", "x"}, {"--slot", "--watch", "--passes"}, {});
+        QCOMPARE(line.number("--slot", 0, 0, 4), 3);
+        QCOMPARE(line.number("--passes", 7, 1, 9), 7); // not given
+        const auto error = [&](const QString &name, int64_t min, int64_t max) {
+            try {
+                line.number(name, 0, min, max);
+            } catch (const CommandLineError &e) {
+                return e.text;
+            }
+            return QString();
+        };
+        QCOMPARE(error("--slot", 0, 2), "--slot must be a whole number from 0 to 2");
+        QCOMPARE(error("--watch", 5, 60), "--watch must be a whole number from 5 to 60");
+        CommandLine::Texts quoted;
+        quoted.quoteRejectedNumber = true;
+        quoted.unknownOptionHint = " (see bmsim --help)";
+        const CommandLine bmsim({"--pace", "-3"}, {"--pace"}, {}, quoted);
+        try {
+            bmsim.number("--pace", 0, 0, 10);
+            QFAIL("out of range");
+        } catch (const CommandLineError &e) {
+            QCOMPARE(e.text, "--pace must be a whole number from 0 to 10, not \"-3\"");
+        }
+        try {
+            CommandLine({"--speed"}, {"--pace"}, {}, quoted);
+            QFAIL("unknown option");
+        } catch (const CommandLineError &e) {
+            QCOMPARE(e.text, "unknown option --speed (see bmsim --help)");
+        }
+        // brix's own word: whatever stands first.
+        QCOMPARE(CommandLine({"--x", "2"}, CommandLine::Lenient{}).positional(), (QStringList{"--x", "2"}));
     }
 
     void windows1250Table()

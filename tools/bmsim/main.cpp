@@ -4,6 +4,7 @@
 #include "tools/bmsim/BmSimulator.h"
 
 #include "shell/base/BrixError.h"
+#include "shell/base/CommandLine.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -55,86 +56,49 @@ const char Usage[] =
     "Prints one line: rows written, erased and re-entered, identifiers typed.\n"
     "Exit status 0 on success; 1 with a one-line error on stderr otherwise.\n";
 
-struct ArgError
+SimOptions parse(const QStringList &arguments, bool &help)
 {
-    QString text;
-};
-
-qint64 number(const QString &option, const QString &text, qint64 min, qint64 max)
-{
-    bool ok = false;
-    const qint64 v = text.trimmed().toLongLong(&ok);
-    if (!ok || v < min || v > max)
-        throw ArgError{QStringLiteral("%1 must be a whole number from %2 to %3, not \"%4\"").arg(option).arg(min).arg(max).arg(text)};
-    return v;
-}
-
-SimOptions parse(const QStringList &args, bool &help)
-{
+    CommandLine::Texts texts;
+    texts.unknownOptionHint = QStringLiteral(" (see bmsim --help)");
+    texts.quoteRejectedNumber = true;
+    const CommandLine args(arguments,
+                           {"--seed", "--rounds", "--pace", "--batch", "--erase-rate", "--reenter-rate", "--player-db",
+                            "--hold-lock", "--results"},
+                           {"--help", "--ids"}, texts);
     SimOptions o;
-    QStringList files;
-    for (int i = 0; i < args.size(); ++i) {
-        QString name = args[i];
-        if (!name.startsWith(QLatin1String("--"))) {
-            files << name;
-            continue;
-        }
-        if (name == QLatin1String("--help")) {
-            help = true;
-            return o;
-        }
-        if (name == QLatin1String("--ids")) {
-            o.identifiers = true;
-            continue;
-        }
-        QString value;
-        const int eq = name.indexOf(QLatin1Char('='));
-        if (eq > 0) {
-            value = name.mid(eq + 1);
-            name = name.left(eq);
-        } else {
-            static const QStringList withValue = {"--seed", "--rounds", "--pace", "--batch", "--erase-rate",
-                                                  "--reenter-rate", "--player-db", "--hold-lock", "--results"};
-            if (!withValue.contains(name))
-                throw ArgError{QStringLiteral("unknown option %1 (see bmsim --help)").arg(name)};
-            if (i + 1 >= args.size())
-                throw ArgError{QStringLiteral("%1 needs a value").arg(name)};
-            value = args[++i];
-        }
-        if (name == QLatin1String("--seed")) {
-            o.seed = quint64(number(name, value, 0, std::numeric_limits<qint64>::max()));
-        } else if (name == QLatin1String("--rounds")) {
-            const QStringList parts = value.split(QLatin1Char('-'));
-            if (parts.size() > 2 || parts.first().trimmed().isEmpty())
-                throw ArgError{QStringLiteral("--rounds must be A-B or A, not \"%1\"").arg(value)};
-            o.firstRound = int(number(name, parts.first(), 1, 1'000'000));
-            o.lastRound = parts.size() == 2 ? int(number(name, parts.last(), 1, 1'000'000)) : o.firstRound;
-            if (o.lastRound < o.firstRound)
-                throw ArgError{QStringLiteral("--rounds %1: the last round comes before the first").arg(value)};
-        } else if (name == QLatin1String("--pace")) {
-            o.paceMs = int(number(name, value, 0, 3'600'000));
-        } else if (name == QLatin1String("--batch")) {
-            o.batch = int(number(name, value, 1, 1'000'000));
-        } else if (name == QLatin1String("--erase-rate")) {
-            o.eraseRate = int(number(name, value, 0, 100));
-        } else if (name == QLatin1String("--reenter-rate")) {
-            o.reenterRate = int(number(name, value, 0, 100));
-        } else if (name == QLatin1String("--player-db")) {
-            if (value.isEmpty())
-                throw ArgError{QStringLiteral("--player-db needs a file")};
-            o.playerDatabase = value;
-            o.identifiers = true;
-        } else if (name == QLatin1String("--hold-lock")) {
-            o.holdLockMs = int(number(name, value, 0, 3'600'000));
-        } else if (name == QLatin1String("--results")) {
-            o.maxRows = number(name, value, 0, std::numeric_limits<qint64>::max());
-        } else {
-            throw ArgError{QStringLiteral("unknown option %1 (see bmsim --help)").arg(name)};
-        }
+    if (args.has("--help")) {
+        help = true;
+        return o;
     }
+    o.identifiers = args.has("--ids");
+    if (args.has("--seed"))
+        o.seed = quint64(args.number("--seed", 0, 0, std::numeric_limits<qint64>::max()));
+    if (args.has("--rounds")) {
+        const QString value = args.value("--rounds");
+        const QStringList parts = value.split(QLatin1Char('-'));
+        if (parts.size() > 2 || parts.first().trimmed().isEmpty())
+            throw CommandLineError{QStringLiteral("--rounds must be A-B or A, not \"%1\"").arg(value)};
+        o.firstRound = int(args.number("--rounds", parts.first(), 1, 1'000'000));
+        o.lastRound = parts.size() == 2 ? int(args.number("--rounds", parts.last(), 1, 1'000'000)) : o.firstRound;
+        if (o.lastRound < o.firstRound)
+            throw CommandLineError{QStringLiteral("--rounds %1: the last round comes before the first").arg(value)};
+    }
+    o.paceMs = int(args.number("--pace", o.paceMs, 0, 3'600'000));
+    o.batch = int(args.number("--batch", o.batch, 1, 1'000'000));
+    o.eraseRate = int(args.number("--erase-rate", o.eraseRate, 0, 100));
+    o.reenterRate = int(args.number("--reenter-rate", o.reenterRate, 0, 100));
+    if (args.has("--player-db")) {
+        o.playerDatabase = args.value("--player-db");
+        if (o.playerDatabase.isEmpty())
+            throw CommandLineError{QStringLiteral("--player-db needs a file")};
+        o.identifiers = true;
+    }
+    o.holdLockMs = int(args.number("--hold-lock", o.holdLockMs, 0, 3'600'000));
+    o.maxRows = args.number("--results", o.maxRows, 0, std::numeric_limits<qint64>::max());
+    const QStringList &files = args.positional();
     if (files.size() != 1)
-        throw ArgError{files.isEmpty() ? QStringLiteral("give the .bws file (see bmsim --help)")
-                                       : QStringLiteral("give one .bws file, not %1").arg(files.size())};
+        throw CommandLineError{files.isEmpty() ? QStringLiteral("give the .bws file (see bmsim --help)")
+                                               : QStringLiteral("give one .bws file, not %1").arg(files.size())};
     o.bwsPath = files.first();
     return o;
 }
@@ -158,7 +122,7 @@ int main(int argc, char **argv)
             << s.firstRound << "-" << s.lastRound << "), " << s.erased << " erased, " << s.reentered
             << " re-entered, " << s.identifiers << " identifiers" << (s.lockHeld ? ", lock held once" : "") << "\n";
         return 0;
-    } catch (const ArgError &e) {
+    } catch (const CommandLineError &e) {
         err << "bmsim: " << e.text << "\n";
     } catch (const BrixError &e) {
         err << "bmsim: " << QString(e.text()).replace(QLatin1Char('\n'), QLatin1Char(' ')) << "\n";

@@ -2,31 +2,12 @@
 
 #include "event/EventSettings.h"
 #include "shell/base/BrixError.h"
+#include "shell/base/CommandLine.h"
 #include "tools/brixcli/Command.h"
 #include "tournament/NonTypical.h"
 #include "tournament/SectorCheck.h"
 
 namespace {
-
-// The value of option `name` at args[i] ("--name value" or "--name=value");
-// removes what it used. Returns false when args[i] is not that option.
-bool takeValue(QStringList &args, qsizetype i, const QString &name, QString &value)
-{
-    const QString arg = args[i];
-    if (arg == name) {
-        if (i + 1 >= args.size())
-            throw UsageError{name + QStringLiteral(" needs a value")};
-        value = args[i + 1];
-        args.remove(i, 2);
-        return true;
-    }
-    if (arg.startsWith(name + QLatin1Char('='))) {
-        value = arg.mid(name.size() + 1);
-        args.remove(i);
-        return true;
-    }
-    return false;
-}
 
 const char *kindName(SectorKind kind)
 {
@@ -40,39 +21,46 @@ const char *kindName(SectorKind kind)
 
 } // namespace
 
-void CliAnswers::takeOptions(QStringList &args)
+QSet<QString> CliAnswers::valueOptions()
 {
-    qsizetype i = 0;
-    while (i < args.size()) {
-        QString value;
-        if (takeValue(args, i, QStringLiteral("--sector-kind"), value)) {
-            const QString v = value.toLower();
-            if (v == QLatin1String("reservoir"))
-                sectorKind = SectorKind::ReservoirHowell;
-            else if (v == QLatin1String("bighowell"))
-                sectorKind = SectorKind::BigHowell;
-            else if (v == QLatin1String("barometer"))
-                sectorKind = SectorKind::Barometer;
-            else if (v == QLatin1String("other"))
-                sectorKind = SectorKind::Other;
-            else
-                throw UsageError{QStringLiteral("--sector-kind must be reservoir, bighowell, barometer or other, not \"%1\"").arg(value)};
-        } else if (takeValue(args, i, QStringLiteral("--barometer"), value)) {
-            const QString v = value.toLower();
-            if (v != QLatin1String("yes") && v != QLatin1String("no"))
-                throw UsageError{QStringLiteral("--barometer must be yes or no, not \"%1\"").arg(value)};
-            barometer = v == QLatin1String("yes");
-        } else if (takeValue(args, i, QStringLiteral("--pattern"), value)) {
-            if (value.isEmpty())
-                throw UsageError{QStringLiteral("--pattern needs a .bmt file")};
-            pattern = value;
-        } else if (args[i] == QLatin1String("--accept")) {
-            accept = true;
-            args.remove(i);
-        } else {
-            ++i;
-        }
+    return {QStringLiteral("--sector-kind"), QStringLiteral("--barometer"), QStringLiteral("--pattern")};
+}
+
+QSet<QString> CliAnswers::switches()
+{
+    return {QStringLiteral("--accept")};
+}
+
+void CliAnswers::readOptions(const CommandLine &args)
+{
+    if (args.has(QStringLiteral("--sector-kind"))) {
+        const QString value = args.value(QStringLiteral("--sector-kind"));
+        const QString v = value.toLower();
+        if (v == QLatin1String("reservoir"))
+            sectorKind = SectorKind::ReservoirHowell;
+        else if (v == QLatin1String("bighowell"))
+            sectorKind = SectorKind::BigHowell;
+        else if (v == QLatin1String("barometer"))
+            sectorKind = SectorKind::Barometer;
+        else if (v == QLatin1String("other"))
+            sectorKind = SectorKind::Other;
+        else
+            throw UsageError{QStringLiteral("--sector-kind must be reservoir, bighowell, barometer or other, not \"%1\"").arg(value)};
     }
+    if (args.has(QStringLiteral("--barometer"))) {
+        const QString value = args.value(QStringLiteral("--barometer"));
+        const QString v = value.toLower();
+        if (v != QLatin1String("yes") && v != QLatin1String("no"))
+            throw UsageError{QStringLiteral("--barometer must be yes or no, not \"%1\"").arg(value)};
+        barometer = v == QLatin1String("yes");
+    }
+    if (args.has(QStringLiteral("--pattern"))) {
+        pattern = args.value(QStringLiteral("--pattern"));
+        if (pattern.isEmpty())
+            throw UsageError{QStringLiteral("--pattern needs a .bmt file")};
+    }
+    if (args.has(QStringLiteral("--accept")))
+        accept = true;
 }
 
 QString CliAnswers::optionsUsage()

@@ -2,6 +2,9 @@
 
 #include "event/ScriptedPrompts.h"
 
+class CommandLine;
+
+#include <QSet>
 #include <QStringList>
 #include <optional>
 
@@ -24,9 +27,11 @@ public:
     CliAnswers(const CliAnswers &) = delete;
     CliAnswers &operator=(const CliAnswers &) = delete;
 
-    // Takes the options above out of `args` (both "--opt value" and
-    // "--opt=value"); throws UsageError on a bad value. The rest stays.
-    void takeOptions(QStringList &args);
+    // The options above, for the command's CommandLine, and their values
+    // read from it; throws UsageError on a bad value.
+    static QSet<QString> valueOptions();
+    static QSet<QString> switches();
+    void readOptions(const CommandLine &args);
     // The lines of the usage text that describe the options above.
     static QString optionsUsage();
 

@@ -4,7 +4,7 @@
 #include "event/EventSession.h"
 #include "tournament/TournamentState.h"
 
-class CliArgs;
+class CommandLine;
 
 // A running event as the result commands see it: FILE.bws (any letter case)
 // open with --slot N (0..4) as this copy's mark, the state read from it and
@@ -13,7 +13,7 @@ class CliArgs;
 class OpenEvent
 {
 public:
-    OpenEvent(const QString &bwsPath, const CliArgs &args);
+    OpenEvent(const QString &bwsPath, const CommandLine &args);
     OpenEvent(const OpenEvent &) = delete;
     OpenEvent &operator=(const OpenEvent &) = delete;
 

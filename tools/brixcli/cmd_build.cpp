@@ -2,6 +2,7 @@
 #include "event/BuildBws.h"
 #include "event/OpenBws.h"
 #include "shell/base/BrixError.h"
+#include "shell/base/CommandLine.h"
 #include "shell/base/MessageTexts.h"
 #include "tools/brixcli/CliAnswers.h"
 #include "tools/brixcli/Command.h"
@@ -19,21 +20,14 @@ QString letterList(const QString &letters)
 
 int runBuild(const QStringList &arguments, QTextStream &out)
 {
-    QStringList args = arguments;
+    const CommandLine args(arguments, CliAnswers::valueOptions(), CliAnswers::switches() + QSet<QString>{QStringLiteral("--overwrite")});
     CliAnswers answers;
     // Without --overwrite, an existing .bws is not a question but an error
     // that says how to replace it.
     answers.existingIsError = true;
-    answers.takeOptions(args);
-    QStringList files;
-    for (const QString &a : args) {
-        if (a == QLatin1String("--overwrite"))
-            answers.overwrite = true;
-        else if (a.startsWith(QLatin1String("--")))
-            throw UsageError{QStringLiteral("unknown option %1").arg(a)};
-        else
-            files << a;
-    }
+    answers.readOptions(args);
+    answers.overwrite = args.has(QStringLiteral("--overwrite"));
+    const QStringList &files = args.positional();
     if (files.size() != 1)
         throw UsageError{QStringLiteral("give one tournament file (.INF or .IND)")};
     const QString file = files.first();

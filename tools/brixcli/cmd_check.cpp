@@ -1,4 +1,4 @@
-#include "tools/brixcli/CliArgs.h"
+#include "shell/base/CommandLine.h"
 #include "tools/brixcli/Command.h"
 #include "tools/brixcli/EventOpen.h"
 
@@ -8,7 +8,7 @@
 namespace {
 int run(const QStringList &argv, QTextStream &out)
 {
-    const CliArgs args(argv, {QStringLiteral("--slot")}, {});
+    const CommandLine args(argv, {QStringLiteral("--slot")}, {});
     args.allowPositional(1);
     OpenEvent event(args.requirePositional(0, QStringLiteral("FILE.bws")), args);
     const ResultCheckReport report = event.session.check();

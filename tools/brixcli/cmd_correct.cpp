@@ -1,4 +1,5 @@
-#include "tools/brixcli/CliArgs.h"
+#include "shell/base/CommandLine.h"
+#include "shell/base/Numbers.h"
 #include "tools/brixcli/Command.h"
 #include "tools/brixcli/EventOpen.h"
 
@@ -27,10 +28,9 @@ void findCell(const TournamentState &state, const StatusGrid &grid, const QStrin
     for (int r = 1; r < grid.rowCount(); ++r)
         if (grid.rowPlace(r).header.trimmed().compare(header, Qt::CaseInsensitive) == 0)
             row = r;
-    bool isNumber = false;
-    const int boardNumber = board.toInt(&isNumber);
-    for (int c = 1; isNumber && c < grid.columnCount() && c < int(state.boardNumbers.size()); ++c)
-        if (state.boardNumbers[size_t(c)] == boardNumber) {
+    const std::optional<int32_t> boardNumber = ToInt32(board, NumberRule::Typed);
+    for (int c = 1; boardNumber && c < grid.columnCount() && c < int(state.boardNumbers.size()); ++c)
+        if (state.boardNumbers[size_t(c)] == *boardNumber) {
             column = c;
             break;
         }
@@ -42,7 +42,7 @@ void findCell(const TournamentState &state, const StatusGrid &grid, const QStrin
 
 int run(const QStringList &argv, QTextStream &out)
 {
-    const CliArgs args(argv,
+    const CommandLine args(argv,
                        {QStringLiteral("--slot"), QStringLiteral("--cell"), QStringLiteral("--contract"),
                         QStringLiteral("--declarer"), QStringLiteral("--lead"), QStringLiteral("--tricks")},
                        {QStringLiteral("--wrong-lines"), QStringLiteral("--right-lines"), QStringLiteral("--clear-mark"),

@@ -1,5 +1,6 @@
 #include "event/OpenTournament.h"
 #include "shell/base/BrixError.h"
+#include "shell/base/CommandLine.h"
 #include "tools/brixcli/CliAnswers.h"
 #include "tools/brixcli/Command.h"
 #include "tournament/TournamentReader.h"
@@ -9,16 +10,12 @@ namespace {
 
 int runMovement(const QStringList &arguments, QTextStream &out)
 {
-    QStringList args = arguments;
+    const CommandLine args(arguments, CliAnswers::valueOptions(), CliAnswers::switches());
     CliAnswers answers;
-    answers.takeOptions(args);
-    for (const QString &a : args) {
-        if (a.startsWith(QLatin1String("--")))
-            throw UsageError{QStringLiteral("unknown option %1").arg(a)};
-    }
-    if (args.size() != 1)
+    answers.readOptions(args);
+    if (args.positional().size() != 1)
         throw UsageError{QStringLiteral("give one tournament file (.INF or .IND)")};
-    const QString file = args.first();
+    const QString file = args.positional().first();
 
     TournamentState st;
     if (!OpenTournament(st, file, answers.prompts())) {

@@ -1,5 +1,5 @@
+#include "shell/base/CommandLine.h"
 #include "tools/brixcli/CliAnswers.h"
-#include "tools/brixcli/CliArgs.h"
 #include "tools/brixcli/Command.h"
 #include "tools/brixcli/EventOpen.h"
 
@@ -28,7 +28,7 @@ void printFile(QTextStream &out, const QString &path, bool written)
 
 int run(const QStringList &argv, QTextStream &out)
 {
-    const CliArgs args(argv, {QStringLiteral("--names-base-path")},
+    const CommandLine args(argv, {QStringLiteral("--names-base-path")},
                        {QStringLiteral("--names-base"), QStringLiteral("--overwrite")});
     const QString bws = args.requirePositional(0, QStringLiteral("FILE.bws"));
     if (args.positional().size() > 1)

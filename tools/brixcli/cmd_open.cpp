@@ -1,5 +1,5 @@
+#include "shell/base/CommandLine.h"
 #include "tools/brixcli/CliAnswers.h"
-#include "tools/brixcli/CliArgs.h"
 #include "tools/brixcli/Command.h"
 
 #include "bwsdb/Clients.h"
@@ -10,7 +10,7 @@
 namespace {
 int run(const QStringList &argv, QTextStream &out)
 {
-    const CliArgs args(argv, {}, {});
+    const CommandLine args(argv, {}, {});
     args.allowPositional(1);
     const QString file = args.requirePositional(0, QStringLiteral("FILE.bws"));
 

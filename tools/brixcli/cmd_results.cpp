@@ -1,4 +1,4 @@
-#include "tools/brixcli/CliArgs.h"
+#include "shell/base/CommandLine.h"
 #include "tools/brixcli/Command.h"
 
 #include "event/EventState.h"
@@ -12,7 +12,7 @@
 namespace {
 int run(const QStringList &argv, QTextStream &out)
 {
-    const CliArgs args(argv, {}, {QStringLiteral("--played")});
+    const CommandLine args(argv, {}, {QStringLiteral("--played")});
     args.allowPositional(1);
     const QString given = existingPathAnyCase(args.requirePositional(0, QStringLiteral("TOURNAMENT")));
     const QString suffix = QFileInfo(given).suffix().toUpper();

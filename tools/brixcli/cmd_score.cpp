@@ -2,6 +2,8 @@
 
 #include "results/ScoreProvider.h"
 #include "shell/base/BrixError.h"
+#include "shell/base/CommandLine.h"
+#include "shell/base/Numbers.h"
 
 #include <QByteArrayList>
 #include <QFile>
@@ -13,21 +15,20 @@ namespace {
 // Terminals write the result as "+1", "=" or "-2".
 bool parseResult(const QByteArray &text, int32_t &result)
 {
-    const QByteArray t = text.trimmed();
-    if (t == "=") {
+    if (text.trimmed() == "=") {
         result = 0;
         return true;
     }
-    bool ok = false;
-    result = t.toInt(&ok);
-    return ok;
+    const std::optional<int32_t> v = ToInt32(text, NumberRule::Typed);
+    result = v.value_or(0);
+    return v.has_value();
 }
 
 bool parseBoard(const QByteArray &text, int32_t &board)
 {
-    bool ok = false;
-    board = text.trimmed().toInt(&ok);
-    return ok && board >= 1;
+    const std::optional<int32_t> v = ToInt32(text, NumberRule::Typed);
+    board = v.value_or(0);
+    return v && board >= 1;
 }
 
 // Reading stops at this size: a batch of scores is never anywhere near it.
@@ -50,8 +51,10 @@ QByteArray readStandardInput()
     return all;
 }
 
-int runScore(const QStringList &args, QTextStream &out)
+int runScore(const QStringList &arguments, QTextStream &out)
 {
+    const CommandLine line(arguments, {}, {});
+    const QStringList &args = line.positional();
     if (args.size() == 4) {
         int32_t board = 0;
         int32_t result = 0;

@@ -1,4 +1,4 @@
-#include "tools/brixcli/CliArgs.h"
+#include "shell/base/CommandLine.h"
 #include "tools/brixcli/Command.h"
 #include "tools/brixcli/EventOpen.h"
 
@@ -31,12 +31,12 @@ QString describe(const StatusGrid &grid, const TransferredResult &t)
 
 int run(const QStringList &argv, QTextStream &out)
 {
-    const CliArgs args(argv, {QStringLiteral("--slot"), QStringLiteral("--watch"), QStringLiteral("--passes")}, {});
+    const CommandLine args(argv, {QStringLiteral("--slot"), QStringLiteral("--watch"), QStringLiteral("--passes")}, {});
     args.allowPositional(1);
     const QString file = args.requirePositional(0, QStringLiteral("FILE.bws"));
     const bool watch = args.has(QStringLiteral("--watch"));
-    const int seconds = args.intValue(QStringLiteral("--watch"), 10, 5, 2'000'000);
-    const int maxPasses = args.intValue(QStringLiteral("--passes"), watch ? 0 : 1, 1, 1'000'000);
+    const int seconds = int(args.number(QStringLiteral("--watch"), 10, 5, 2'000'000));
+    const int maxPasses = int(args.number(QStringLiteral("--passes"), watch ? 0 : 1, 1, 1'000'000));
 
     OpenEvent event(file, args);
     const StatusGrid &grid = event.session.grid();

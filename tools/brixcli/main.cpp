@@ -1,6 +1,7 @@
 #include "tools/brixcli/Command.h"
 
 #include "shell/base/BrixError.h"
+#include "shell/base/CommandLine.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -53,6 +54,10 @@ int main(int argc, char **argv)
             out.flush();
             return rc;
         } catch (const UsageError &e) {
+            out.flush();
+            err << "brixcli " << name << ": " << e.text << "\n";
+            return 2;
+        } catch (const CommandLineError &e) {
             out.flush();
             err << "brixcli " << name << ": " << e.text << "\n";
             return 2;
