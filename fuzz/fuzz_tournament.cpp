@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
         // What happens later with the same files: the header and pair list are
         // read again when the .bws is opened, board numbers when results come.
-        TournamentState again = state;
+        TournamentState again;
         ReadTournamentHeader(source, again);
         const std::vector<int32_t> list = ReadPairList(source, state);
         if (list.size() != size_t(state.pairListLength))
