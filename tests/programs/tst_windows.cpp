@@ -13,6 +13,7 @@
 #include "tests/support/ToolRun.h"
 
 #include "bwsdb/BwsDatabase.h"
+#include "bwsdb/Clients.h"
 #include "event/BuildBws.h"
 #include "event/Corrections.h"
 #include "event/EventSettings.h"
@@ -295,7 +296,7 @@ private slots:
                  qPrintable(reports.first()));
         QCOMPARE(marked(*db), 0);
         QCOMPARE(grid.cell(2, 1), QString());
-        QVERIFY(!state.transferBusy);
+        QVERIFY(!transfer.busy());
 
         tarn.release();
         outcome = transfer.PollResults(*db, report);
