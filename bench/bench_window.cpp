@@ -12,12 +12,14 @@
 #include "bench/support/BenchEvent.h"
 #include "tests/support/HeldDatabase.h"
 
+#include "event/EventSession.h"
 #include "event/StatusGrid.h"
 #include "event/TransferPass.h"
 #include "results/forms/StatusGridView.h"
 #include "shell/base/BrixError.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QImage>
 #include <QTextStream>
@@ -276,6 +278,78 @@ void ticksUnderALock()
         }
     }
 }
+// A grid command (clearing a cell's mark) while the server holds the .bws:
+// waiting as every connection does, the window stands still for the whole
+// wait; trying in short steps with the window's event loop between them, it
+// keeps answering and gives up with one message after its patience.
+void commandUnderALock()
+{
+    out << "(k) a grid command (clear a cell's mark) while the terminals' server holds the .bws exclusively\n"
+           "    (goal: the window never stops answering for more than 250 ms; nothing changed, one message):\n";
+    for (const bool stepped : {false, true}) {
+        const std::unique_ptr<BenchEvent> ev = BenchEvent::withResults(1, 7, 7, 3, 21, 0);
+        const QString bws = ev->bwsPath();
+        TournamentState st;
+        {
+            const std::unique_ptr<BwsDatabase> db = BwsDatabase::open(bws);
+            st = ev->loadState(*db, ev->base());
+        }
+        EventSession session(st);
+        session.open(bws);
+        if (stepped)
+            session.setCommandWait([](int ms) {
+                QEventLoop wait;
+                QTimer::singleShot(ms, &wait, &QEventLoop::quit);
+                wait.exec(QEventLoop::ExcludeUserInputEvents);
+            });
+        session.refresh();
+        int column = 0, row = 0;
+        for (int r = 1; r < session.grid().rowCount() && !column; ++r)
+            for (int c = 1; c < session.grid().columnCount() && !column; ++c)
+                if (session.grid().round(c, r)) {
+                    column = c;
+                    row = r;
+                }
+        double longestGap = 0, took = 0;
+        QString said;
+        {
+            HeldDatabase server(bws, HeldDatabase::Hold::Exclusive);
+            if (!server.isHeld())
+                throw BrixError(bws + QStringLiteral(": the lock could not be taken"));
+            QElapsedTimer clock;
+            clock.start();
+            qint64 last = clock.nsecsElapsed();
+            QTimer heartbeat;
+            heartbeat.setInterval(5);
+            QObject::connect(&heartbeat, &QTimer::timeout, [&] {
+                const qint64 now = clock.nsecsElapsed();
+                longestGap = std::max(longestGap, (now - last) / 1e6);
+                last = now;
+            });
+            heartbeat.start();
+            QEventLoop loop;
+            QTimer::singleShot(20, [&] {
+                QElapsedTimer t;
+                t.start();
+                try {
+                    session.clearMark(column, row);
+                    said = QStringLiteral("done");
+                } catch (const BrixError &e) {
+                    said = e.text().section(QLatin1Char('\n'), 0, 0);
+                }
+                took = elapsedMs(t);
+                const qint64 now = clock.nsecsElapsed();
+                longestGap = std::max(longestGap, (now - last) / 1e6);
+                loop.quit();
+            });
+            loop.exec();
+        }
+        out << "    " << (stepped ? "in 50 ms steps (the window's way):    " : "one statement waiting 5000 ms:        ")
+            << "gave up after " << ms(took) << ", longest stall " << ms(longestGap) << ", said \"" << said
+            << "\"; the cell still shows its round: " << (session.grid().round(column, row) ? "yes" : "no") << "\n";
+        out.flush();
+    }
+}
 } // namespace
 
 int main(int argc, char **argv)
@@ -288,6 +362,7 @@ int main(int argc, char **argv)
         nothingNew();
         paintTheGrid();
         ticksUnderALock();
+        commandUnderALock();
     } catch (const BrixError &e) {
         QTextStream(stderr) << "bench_window: " << e.text() << "\n";
         return 1;

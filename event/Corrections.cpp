@@ -245,12 +245,24 @@ bool ClearMark(const TournamentState &state, BwsDatabase &db, StatusGrid &grid, 
     return true;
 }
 
-void ClearAllMarks(const TournamentState &state, BwsDatabase &db, StatusGrid &grid, MessagePrompts &prompts)
+void ClearAllMarks(const TournamentState &state, BwsDatabase &db, StatusGrid &grid)
 {
     db.exec(QStringLiteral("UPDATE [ReceivedData] SET ") + bq(ProcessedColumn(state.processedSlot))
             + QStringLiteral("=0"));
     grid.clearData();
+}
+
+void ClearAllMarks(const TournamentState &state, BwsDatabase &db, StatusGrid &grid, MessagePrompts &prompts)
+{
+    ClearAllMarks(state, db, grid);
     prompts.showInfo(Msg::StartWatchingManually);
+}
+
+QString CorrectionSummary(const CorrectionForm &form)
+{
+    QStringList parts{form.contract, form.declarerText(), form.trickText(), form.leadText()};
+    parts.removeAll(QString());
+    return parts.join(QLatin1Char(' ')) + (form.wrongLines ? QStringLiteral(" (złe linie)") : QString());
 }
 
 bool CellCommandsEnabled(const TournamentState &state, BwsDatabase &db, const StatusGrid &grid, int column, int row)

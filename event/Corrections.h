@@ -98,6 +98,12 @@ bool ClearMark(const TournamentState &state, BwsDatabase &db, StatusGrid &grid, 
 // Clears this copy's mark on every row (erased ones too; the other copies'
 // marks stay), empties the grid and tells the director to restart watching.
 void ClearAllMarks(const TournamentState &state, BwsDatabase &db, StatusGrid &grid, MessagePrompts &prompts);
+// The same without the notice (the caller tells the director).
+void ClearAllMarks(const TournamentState &state, BwsDatabase &db, StatusGrid &grid);
+
+// The dialog's fields in one line: contract, declarer, tricks, lead, and
+// "(złe linie)" when the pairs sat in the wrong lines.
+QString CorrectionSummary(const CorrectionForm &form);
 
 // Whether "Popraw zapis" and "Zgaś zaznaczenie" are enabled for the cell:
 // some not-erased row for its table and board exists, in any round.

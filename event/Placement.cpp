@@ -52,15 +52,27 @@ RoundDataIndex RoundDataIndex::load(BwsDatabase &db)
     };
     QSqlQuery q = db.exec(QStringLiteral("SELECT [Section],[Table],[Round],[custom_Tarn],")
                           + column(QStringLiteral("custom_Komp")) + QLatin1Char(',') + column(QStringLiteral("LowBoard"))
-                          + QLatin1Char(',') + column(QStringLiteral("HighBoard")) + QStringLiteral(" FROM [RoundData]"));
+                          + QLatin1Char(',') + column(QStringLiteral("HighBoard")) + QLatin1Char(',')
+                          + column(QStringLiteral("NSPair")) + QLatin1Char(',') + column(QStringLiteral("EWPair"))
+                          + QLatin1Char(',') + column(QStringLiteral("custom_S")) + QLatin1Char(',')
+                          + column(QStringLiteral("custom_W")) + QStringLiteral(" FROM [RoundData]"));
     while (q.next()) {
         const auto section = intOrEmpty(q.value(0));
         const auto table = intOrEmpty(q.value(1));
         const auto round = intOrEmpty(q.value(2));
         if (!section || !table || !round)
             continue; // a row nobody can be placed at
-        RoundDataRow row{*section, *table, *round, intOrEmpty(q.value(3)), intOrEmpty(q.value(4)),
-                         intOrEmpty(q.value(5)), intOrEmpty(q.value(6))};
+        RoundDataRow row{*section,
+                         *table,
+                         *round,
+                         intOrEmpty(q.value(3)),
+                         intOrEmpty(q.value(4)),
+                         intOrEmpty(q.value(5)),
+                         intOrEmpty(q.value(6)),
+                         intOrEmpty(q.value(7)).value_or(0),
+                         intOrEmpty(q.value(8)).value_or(0),
+                         intOrEmpty(q.value(9)).value_or(0),
+                         intOrEmpty(q.value(10)).value_or(0)};
         const Key k{row.section, row.table, row.round};
         index.m_rows.emplace(k, row);
         if (index.m_first.find(k) == index.m_first.end())
@@ -90,6 +102,24 @@ const RoundDataRow *RoundDataIndex::findInSet(int32_t section, int32_t table, in
             found = &r; // multimap order is not table order; any matching row serves
     }
     return found;
+}
+
+const RoundDataRow *RoundDataIndex::findBySet(int32_t section, int32_t table, int32_t boardSet) const
+{
+    const RoundDataRow *found = nullptr;
+    for (const auto &[key, r] : m_rows)
+        if (r.section == section && r.table == table && r.komp == boardSet && (!found || r.round < found->round))
+            found = &r;
+    return found;
+}
+
+std::vector<const RoundDataRow *> RoundDataIndex::rows() const
+{
+    std::vector<const RoundDataRow *> out;
+    out.reserve(m_rows.size());
+    for (const auto &[key, r] : m_rows)
+        out.push_back(&r);
+    return out;
 }
 
 bool Placement::inGrid(const TournamentState &state) const

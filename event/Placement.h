@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <unordered_map>
+#include <vector>
 
 class BwsDatabase;
 struct TournamentState;
@@ -25,6 +26,12 @@ struct RoundDataRow
     std::optional<int32_t> komp;      // custom_Komp: the board set
     std::optional<int32_t> lowBoard;
     std::optional<int32_t> highBoard;
+    // Who sits there: the pairs NS and EW, or players N and E with S and W
+    // (custom_S, custom_W) in an individual event; 0 where none.
+    int32_t nsPair = 0;
+    int32_t ewPair = 0;
+    int32_t south = 0;
+    int32_t west = 0;
 };
 
 // RoundData, read once and looked up by (Section, Table, Round). Where the
@@ -38,6 +45,10 @@ public:
     // The row with these four values, for commands that start from a grid
     // cell (which knows its board set).
     const RoundDataRow *findInSet(int32_t section, int32_t table, int32_t round, int32_t boardSet) const;
+    // The row of a section's table that plays a board set, in any round.
+    const RoundDataRow *findBySet(int32_t section, int32_t table, int32_t boardSet) const;
+    // Every row, in no particular order.
+    std::vector<const RoundDataRow *> rows() const;
     int size() const { return int(m_rows.size()); }
 
 private:

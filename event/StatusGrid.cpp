@@ -3,6 +3,7 @@
 #include "bwsdb/BwsDatabase.h"
 #include "bwsdb/YesNo.h"
 #include "event/Placement.h"
+#include "event/ReceivedRows.h"
 #include "shell/base/BrixError.h"
 #include "tournament/TournamentState.h"
 
@@ -164,17 +165,24 @@ QString StatusGrid::toText() const
 
 void RefreshGrid(const TournamentState &state, BwsDatabase &db, StatusGrid &grid)
 {
-    const RoundDataIndex roundData = RoundDataIndex::load(db);
+    RefreshGrid(state, db, grid, RoundDataIndex::load(db), {});
+}
+
+void RefreshGrid(const TournamentState &state, BwsDatabase &db, StatusGrid &grid, const RoundDataIndex &roundData,
+                 const std::function<void(const Placement &, const ReceivedRow &)> &seen)
+{
     const QString mark = bq(ProcessedColumn(state.processedSlot));
-    QSqlQuery q = db.exec(QStringLiteral("SELECT [Section],[Table],[Round],[Board],[Erased] FROM [ReceivedData] WHERE ")
+    QSqlQuery q = db.exec(QStringLiteral("SELECT ") + ReceivedRowColumns() + QStringLiteral(" FROM [ReceivedData] WHERE ")
                           + mark + QStringLiteral("<>0 ORDER BY [ID]"));
     StatusGrid::Batch batch(grid);
     while (q.next()) {
-        const Placement p = PlaceReceived(state, roundData, q.value(0), q.value(1), q.value(2), q.value(3));
+        const ReceivedRow row = ReadReceivedRow(q);
+        const Placement p = PlaceReceived(state, roundData, row.section, row.table, row.round, row.board);
         if (!p.inGrid(state))
             continue;
-        const bool erased = ReadYesNo(q.value(4));
         // Placed, so the round is a 32-bit whole number.
-        grid.setRound(p.column, p.row, erased ? std::nullopt : std::optional<int32_t>(q.value(2).toInt()));
+        grid.setRound(p.column, p.row, row.result.erased ? std::nullopt : std::optional<int32_t>(row.round.toInt()));
+        if (seen)
+            seen(p, row);
     }
 }

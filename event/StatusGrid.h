@@ -5,10 +5,14 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
 class BwsDatabase;
+class RoundDataIndex;
+struct Placement;
+struct ReceivedRow;
 class StatusGrid;
 struct TournamentState;
 
@@ -110,3 +114,7 @@ private:
 // row for the same cell overwrites an earlier one. Listeners hear one
 // dataChanged.
 void RefreshGrid(const TournamentState &state, BwsDatabase &db, StatusGrid &grid);
+// The same with the movement already read; `seen` is told every row placed
+// in the grid, in ID order (the last one told for a cell is what it shows).
+void RefreshGrid(const TournamentState &state, BwsDatabase &db, StatusGrid &grid, const RoundDataIndex &roundData,
+                 const std::function<void(const Placement &, const ReceivedRow &)> &seen);

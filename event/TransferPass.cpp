@@ -173,6 +173,7 @@ std::optional<TransferredResult> ResultTransfer::transfer(const ReceivedRow &row
     t.scoreWord = records.scoreWord;
     t.contract = records.contract;
     t.erased = row.result.erased;
+    t.received = row.result;
     if (m_grid)
         m_grid->setRound(p.column, p.row, t.erased ? std::nullopt : std::optional<int32_t>(t.round));
     return t;
@@ -222,11 +223,16 @@ std::vector<bool> ResultTransfer::unchangedSinceRead(BwsDatabase &db, const std:
                              QVariant::fromValue<qlonglong>(written.back()->id)});
     size_t k = 0; // both lists run in ID order
     while (k < written.size() && now.next()) {
-        const ReceivedRow row = ReadReceivedRow(now);
-        while (k < written.size() && written[k]->id < row.id)
+        const int64_t id = now.value(0).toLongLong();
+        while (k < written.size() && written[k]->id < id)
             ++k;
-        if (k < written.size() && written[k]->id == row.id)
-            unchanged[k] = row.values == written[k]->values;
+        if (k == written.size() || written[k]->id != id)
+            continue;
+        // Column by column as read: no row is built for the comparison.
+        bool same = true;
+        for (int i = 1; same && i < ReceivedRowColumnCount; ++i)
+            same = now.value(i) == written[k]->values.at(i - 1);
+        unchanged[k] = same;
     }
     now.finish();
     return unchanged;

@@ -27,6 +27,7 @@ struct TransferredResult
     int16_t scoreWord = 0;
     ContractRecord contract;
     bool erased = false;
+    ReceivedResult received; // the row as the terminal sent it
 };
 
 struct PassOutcome

@@ -26,8 +26,11 @@ TRegForm::TRegForm(QWidget *owner)
     text->setTextFormat(Qt::PlainText);
     text->setWordWrap(true);
     text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    text->setFont(formFontPixels(QStringLiteral("MS Sans Serif"), 19));
     text->setGeometry(rect());
+    // The lines as they stand (their leading spaces too) within the window,
+    // a few pixels short of its right edge, in whatever face stands in.
+    text->setFont(fittedFont(formFontPixels(QStringLiteral("MS Sans Serif"), 19), warningText().split(QLatin1Char('\n')),
+                             width() - 2 * text->margin() - 12));
     QPalette cream = text->palette();
     cream.setColor(QPalette::Window, QColor(255, 251, 240));
     text->setPalette(cream);

@@ -8,7 +8,9 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
+#include <QHelpEvent>
 #include <QPainter>
+#include <QToolTip>
 #include <QScrollBar>
 #include <algorithm>
 
@@ -639,6 +641,10 @@ void StatusGridView::mouseDoubleClickEvent(QMouseEvent *event)
     // The second press of a double click moves the current cell as the
     // first one did.
     const GridCell cell = cellAt(pos);
+    if (cell.row == 0 && cell.column >= 1) {
+        emit boardHeaderDoubleClicked(cell.column);
+        return;
+    }
     setCurrentCell(cell.column, cell.row);
     emit cellDoubleClicked(cell.column, cell.row);
 }
@@ -707,5 +713,16 @@ bool StatusGridView::event(QEvent *event)
 
 bool StatusGridView::viewportEvent(QEvent *event)
 {
+    if (event->type() == QEvent::ToolTip) {
+        auto *help = static_cast<QHelpEvent *>(event);
+        const GridCell cell = cellAt(help->pos());
+        const QString text = m_cellDetails && cell.column >= 1 && cell.row >= 1 ? m_cellDetails(cell.column, cell.row)
+                                                                                : QString();
+        if (text.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), text, viewport(), cellRect(cell.column, cell.row));
+        return true;
+    }
     return keyboardMenu(event) || QAbstractScrollArea::viewportEvent(event);
 }

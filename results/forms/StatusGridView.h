@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QHash>
 #include <QImage>
+#include <functional>
 #include <vector>
 
 class QScrollBar;
@@ -38,6 +39,9 @@ class QScrollBar;
 //   key at the current cell;
 // - cellDoubleClicked(column, row): the cell under the mouse; the commands
 //   act on currentCell(), which the first click of the double click set;
+// - boardHeaderDoubleClicked(column): a double click on a board's header
+//   (the traveller of that board) instead of cellDoubleClicked;
+// - setCellDetails(...): the text of a cell's tool tip (none where empty);
 // - currentCellChanged(column, row).
 class StatusGridView : public QAbstractScrollArea, private StatusGridListener
 {
@@ -92,6 +96,9 @@ public:
 
     // The cell at a viewport point: -1 on an axis beyond the last cell.
     GridCell cellAt(const QPoint &viewportPos) const;
+    // What a cell's tool tip says; the view asks when the mouse rests on a
+    // cell.
+    void setCellDetails(std::function<QString(int column, int row)> details) { m_cellDetails = std::move(details); }
     // The cell's rectangle in the viewport, without its grid lines; empty when
     // the cell is scrolled away.
     QRect cellRect(int column, int row) const;
@@ -109,6 +116,7 @@ signals:
     void currentCellChanged(int column, int row);
     void rightMouseDown(int column, int row);
     void cellDoubleClicked(int column, int row);
+    void boardHeaderDoubleClicked(int column);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -177,6 +185,7 @@ private:
 
     StatusGrid *m_grid = nullptr;
     bool m_cellClickValid = true;
+    std::function<QString(int, int)> m_cellDetails;
     std::vector<int> m_columnWidths;
     std::vector<int> m_rowHeights;
     int m_leftColumn = 1;

@@ -13,7 +13,7 @@ QString bare(const QString &name)
 
 CommandLine::CommandLine(const QStringList &arguments, const QSet<QString> &valueOptions, const QSet<QString> &switches,
                          const Texts &texts)
-    : m_valueOptions(valueOptions), m_texts(texts)
+    : m_declared(valueOptions + switches), m_texts(texts)
 {
     // The words are sorted first: options (each value joined to its name,
     // so that a value such as "-1" is never taken for an option) ahead of a
@@ -61,7 +61,9 @@ CommandLine::CommandLine(const QStringList &arguments, Lenient)
 
 bool CommandLine::has(const QString &name) const
 {
-    return m_parsed && m_parser.isSet(bare(name));
+    // An option the tool does not take is never given (a shared reader
+    // may ask for one).
+    return m_parsed && m_declared.contains(name) && m_parser.isSet(bare(name));
 }
 
 QString CommandLine::value(const QString &name, const QString &fallback) const

@@ -66,6 +66,6 @@ private:
     QCommandLineParser m_parser;
     bool m_parsed = false;
     QStringList m_positional;
-    QSet<QString> m_valueOptions;
+    QSet<QString> m_declared;
     Texts m_texts;
 };

@@ -33,6 +33,10 @@ inline const QString TablesAre = QStringLiteral(", stołów jest ");
 inline const QString NonTypicalPattern = QStringLiteral("Wzór sektora nietypowego");
 inline const QString RolvexRequired = QStringLiteral("Rolvex musi być zainstalowana!");
 inline const QString StartWatchingManually = QStringLiteral("Czuwanie uruchom teraz ręcznie.");
+// A command of the window that could not get the .bws from the terminals'
+// server in its time.
+inline const QString BwsBusyNothingChanged =
+    QStringLiteral("Baza pierniczkowa jest zajęta przez inny program. Nic nie zmieniono; spróbuj ponownie za chwilę.");
 inline const QString PairsSuffix = QStringLiteral(" (turniej par)");
 inline const QString RolvexNotInstalled = QStringLiteral("ROLVEX nie jest zainstalowana!");
 inline const QString NoBanBaiOrRolvex = QStringLiteral("Brak bazy .BAN/.BAI lub\nRolvex nie jest zainstalowana");

@@ -1,5 +1,8 @@
 #include "shell/forms/FormFont.h"
 
+#include <QFontMetrics>
+#include <QStringList>
+
 #include <QFontDatabase>
 #include <QFontInfo>
 
@@ -50,4 +53,31 @@ QFont smoothlyScalable(const QFont &font)
     }
     scalable.setFamily(QFontDatabase::systemFont(QFontDatabase::GeneralFont).family());
     return scalable;
+}
+
+QFont fittedFont(const QFont &font, const QStringList &lines, int width)
+{
+    const auto fits = [&](const QFont &f) {
+        const QFontMetrics metrics(f);
+        for (const QString &line : lines)
+            if (metrics.horizontalAdvance(line) > width)
+                return false;
+        return true;
+    };
+    if (fits(font))
+        return font;
+    QFont smaller = smoothlyScalable(font);
+    const bool pixels = smaller.pixelSize() > 0;
+    for (int step = 0; step < 40 && !fits(smaller); ++step) {
+        if (pixels) {
+            if (smaller.pixelSize() <= 6)
+                break;
+            smaller.setPixelSize(smaller.pixelSize() - 1);
+        } else {
+            if (smaller.pointSizeF() <= 5)
+                break;
+            smaller.setPointSizeF(smaller.pointSizeF() - 0.5);
+        }
+    }
+    return smaller;
 }

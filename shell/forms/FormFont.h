@@ -21,3 +21,9 @@ QFont dialogFont();
 // or the platform's dialog font. A bitmap face can be drawn narrower only by
 // dropping columns of pixels, which turns a "0" into a "C".
 QFont smoothlyScalable(const QFont &font);
+
+// `font` where every line of `lines` fits in `width` pixels; else the same
+// face made smaller (smoothly scalable) until they fit. A form keeps its
+// sizes and texts where the designed face is not installed and the one that
+// stands in is wider.
+QFont fittedFont(const QFont &font, const QStringList &lines, int width);

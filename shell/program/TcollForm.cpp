@@ -4,6 +4,7 @@
 
 #include "event/BuildBws.h"
 #include "event/OpenBws.h"
+#include "results/forms/EventDialogs.h"
 #include "results/forms/StatusGridView.h"
 #include "shell/base/BrixError.h"
 #include "shell/base/CommandLine.h"
@@ -11,6 +12,7 @@
 #include "shell/base/StoredPaths.h"
 #include "shell/base/TarnPath.h"
 #include "shell/forms/AboutBox.h"
+#include "shell/forms/DialogSeam.h"
 #include "shell/forms/FileDialog.h"
 #include "shell/forms/FormFont.h"
 #include "shell/forms/FormFrame.h"
@@ -24,6 +26,8 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
+#include <QEventLoop>
+#include <QFileSystemWatcher>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -240,6 +244,43 @@ void TcollForm::buildControls()
     CheckBoxCezar->setChecked(true);
     CheckBoxCezar->hide();
 
+    LabelCounts = new QLabel(this);
+    LabelCounts->setObjectName(QStringLiteral("LabelCounts"));
+    LabelCounts->setFont(statusFont);
+    LabelCounts->setPalette(status);
+    LabelCounts->setAutoFillBackground(true);
+    LabelCounts->setAlignment(Qt::AlignCenter);
+    LabelCounts->setWordWrap(true);
+    LabelCounts->hide();
+
+    btnJournal = new QPushButton(QStringLiteral("Dziennik zmian"), this);
+    btnJournal->setObjectName(QStringLiteral("btnJournal"));
+    btnJournal->hide();
+    connect(btnJournal, &QPushButton::clicked, this, guarded([this] { btnJournalClick(); }));
+
+    StringGrid1->setCellDetails([this](int column, int row) { return m_session.cellDetails(column, row); });
+    connect(StringGrid1, &StatusGridView::boardHeaderDoubleClicked, this,
+            [this](int column) { RunGuarded([&] { StringGrid1HeaderDblClick(column); }); });
+
+    m_watcher = new QFileSystemWatcher(this);
+    connect(m_watcher, &QFileSystemWatcher::fileChanged, this, [this] { BwsChanged(); });
+    connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, [this] { BwsChanged(); });
+    m_watchDelay = new QTimer(this);
+    m_watchDelay->setObjectName(QStringLiteral("WatchDelay"));
+    m_watchDelay->setSingleShot(true);
+    bool delayGiven = false;
+    const int delay = qEnvironmentVariableIntValue("BRIX_WATCH_DELAY_MS", &delayGiven);
+    m_watchDelay->setInterval(delayGiven && delay >= 0 ? delay : 150);
+    connect(m_watchDelay, &QTimer::timeout, this, [this] { RunGuarded([this] { WatchDelayTimeout(); }); });
+
+    // A command that meets a lock tries again in short steps while the
+    // window keeps painting; what the director clicks meanwhile waits.
+    m_session.setCommandWait([](int ms) {
+        QEventLoop loop;
+        QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    });
+
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(10000);
@@ -338,6 +379,13 @@ void TcollForm::placeAnchored()
     const int below = Label3->geometry().bottom() + 9;
     btnIDS->setGeometry(GridLeft, below, 150, 25);
     CheckBoxCezar->setGeometry(GridLeft + 160, below + 4, 100, 17);
+    btnJournal->setGeometry(GridLeft + 270, below, std::max(120, btnJournal->sizeHint().width()), 25);
+    // The counts stand beside the status line, in the strip of the polling
+    // controls, on as many lines as the strip needs, ending where it ends.
+    const int countsWidth = std::max(40, width() - column - 4);
+    const int countsHeight = std::max(StatusHeight, LabelCounts->heightForWidth(countsWidth));
+    const int countsTop = std::max(Button1->geometry().bottom() + 6, Label3->geometry().bottom() + 1 - countsHeight);
+    LabelCounts->setGeometry(column, countsTop, countsWidth, countsHeight);
 }
 
 // Tool bar -----------------------------------------------------------------
@@ -412,6 +460,9 @@ void TcollForm::BuildGrid(const QString &bwsPath)
     Edit1->show();
     Button1->show();
     Label3->clear();
+    LabelCounts->show();
+    btnJournal->show();
+    UpdateCounts();
     ToolButton2->setEnabled(false);
     ToolButton4->setEnabled(false);
 }
@@ -471,11 +522,17 @@ void TcollForm::StringGrid1DblClick()
     if (!gridCommandAllowed())
         return;
     const GridCell cell = StringGrid1->currentCell();
-    if (!grid().round(cell.column, cell.row))
+    correctCell(cell.column, cell.row);
+}
+
+void TcollForm::correctCell(int column, int row)
+{
+    if (!grid().round(column, row))
         return;
     withPollingOff([&] {
-        m_session.correct(cell.column, cell.row, [this](CorrectionForm &form) { return m_prompts->correctResult(form); });
+        m_session.correct(column, row, [this](CorrectionForm &form) { return m_prompts->correctResult(form); });
     });
+    UpdateCounts();
 }
 
 void TcollForm::Zgazaznaczenie1Click()
@@ -486,6 +543,7 @@ void TcollForm::Zgazaznaczenie1Click()
     if (!grid().round(cell.column, cell.row))
         return;
     withPollingOff([&] { m_session.clearMark(cell.column, cell.row); });
+    UpdateCounts();
 }
 
 void TcollForm::Zgawszystkiezaznaczenia1Click()
@@ -496,6 +554,7 @@ void TcollForm::Zgawszystkiezaznaczenia1Click()
     // next pass writes every result again.
     SetPolling(false);
     m_session.clearAllMarks(*m_prompts);
+    UpdateCounts();
 }
 
 // Polling ------------------------------------------------------------------
@@ -527,6 +586,7 @@ void TcollForm::SetPolling(bool on)
         Label3->clear();
         Label3->hide();
         m_pollingOn = false;
+        watchBws(false);
         Button2->hide();
         Button1->show();
         return;
@@ -547,6 +607,7 @@ void TcollForm::SetPolling(bool on)
     Label3->show();
     Button1->hide();
     Button2->show();
+    watchBws(true);
     PollResults();
 }
 
@@ -573,8 +634,100 @@ void TcollForm::PollResults()
         ShowError(error.text());
     };
     const PassOutcome outcome = m_session.pass(report);
+    m_signatureAfterPass = bwsSignature();
     hourglass.reset();
     setStatus(outcome.status == PassOutcome::Status::Done ? Msg::Watching : Msg::Problems);
+    if (!outcome.transferred.isEmpty() || outcome.status == PassOutcome::Status::Done)
+        UpdateCounts();
+}
+
+// The director's console ----------------------------------------------------
+
+void TcollForm::UpdateCounts()
+{
+    if (!m_session.isOpen())
+        return;
+    const EventSession::Counts counts = m_session.counts();
+    QString text = QStringLiteral("wyniki: %1/%2").arg(counts.taken).arg(counts.expected);
+    if (m_session.lastPass().isValid())
+        text += QStringLiteral(", ") + m_session.lastPass().toString(QStringLiteral("HH:mm:ss"));
+    LabelCounts->setText(text);
+    placeAnchored(); // the text may need another line
+    LabelCounts->setToolTip(QStringLiteral("Wyniki w plikach Tarna / wyniki, których ruch oczekuje w rozpoczętych "
+                                           "rundach; godzina ostatniego przebiegu"));
+}
+
+void TcollForm::StringGrid1HeaderDblClick(int column)
+{
+    if (!m_session.isOpen() || column < 1 || column >= grid().columnCount())
+        return;
+    const int board = column < int(m_state.boardNumbers.size()) ? m_state.boardNumbers[size_t(column)] : column;
+    TfrmTraveller traveller(
+        board, m_state.isPairs, [this, column] { return m_session.traveller(column); },
+        [this](int c, int r) {
+            if (m_session.passUnderWay())
+                return;
+            RunGuarded([&] { correctCell(c, r); });
+        },
+        this);
+    execModal(traveller);
+}
+
+void TcollForm::btnJournalClick()
+{
+    const Journal &journal = m_session.journal();
+    TfrmJournal dialog(journal.path(), journal.entries(), this);
+    execModal(dialog);
+}
+
+QString TcollForm::bwsSignature() const
+{
+    const QFileInfo bws(m_session.bwsPath());
+    if (!bws.exists())
+        return QString();
+    return QStringLiteral("%1 %2").arg(bws.lastModified().toMSecsSinceEpoch()).arg(bws.size());
+}
+
+void TcollForm::watchBws(bool on)
+{
+    const QStringList watched = m_watcher->files() + m_watcher->directories();
+    if (!watched.isEmpty())
+        m_watcher->removePaths(watched);
+    m_watchDelay->stop();
+    if (!on || !m_watchBwsFile || !m_session.isOpen())
+        return;
+    // The file and its folder: the server's journal or lock file appears
+    // there while it writes. Where the system gives no notice, the timer
+    // alone takes the results.
+    const QFileInfo bws(m_session.bwsPath());
+    m_watcher->addPath(bws.absoluteFilePath());
+    m_watcher->addPath(bws.absolutePath());
+}
+
+void TcollForm::BwsChanged()
+{
+    if (!m_pollingOn)
+        return;
+    // A file replaced as a whole leaves the watcher: watch the new one.
+    const QString path = QFileInfo(m_session.bwsPath()).absoluteFilePath();
+    if (!m_watcher->files().contains(path) && QFileInfo::exists(path))
+        m_watcher->addPath(path);
+    if (!m_watchDelay->isActive())
+        m_watchDelay->start();
+}
+
+void TcollForm::WatchDelayTimeout()
+{
+    if (!m_pollingOn)
+        return;
+    if (m_session.passUnderWay()) {
+        m_watchDelay->start(); // never two passes at once: after this one
+        return;
+    }
+    // What the last pass itself wrote (its marks) needs no pass.
+    if (bwsSignature() == m_signatureAfterPass)
+        return;
+    PollResults();
 }
 
 // Player identifiers -------------------------------------------------------

@@ -12,6 +12,7 @@
 
 class DialogPrompts;
 class QCheckBox;
+class QFileSystemWatcher;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -115,6 +116,20 @@ public:
     // Player identifiers.
     void btnIDSClick();
 
+    // The director's console: a board's traveller (a double click on its
+    // header), the journal of changes, the counts beside the status line.
+    void StringGrid1HeaderDblClick(int column);
+    void btnJournalClick();
+    void UpdateCounts();
+    // Watching the .bws itself: a change runs a pass shortly after
+    // (BRIX_WATCH_DELAY_MS, 150 ms by default), besides the timer.
+    void BwsChanged();
+    void WatchDelayTimeout();
+    QTimer *watchDelay() const { return m_watchDelay; }
+    // Off: the timer alone takes results, as where the file system gives no
+    // notice (the benchmark's "timer only").
+    void setWatchBwsFile(bool on) { m_watchBwsFile = on; }
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -125,6 +140,9 @@ private:
     void afterOpen(const OpenBwsOutcome &outcome);
     void setStatus(const QString &text);
     bool gridCommandAllowed();
+    void correctCell(int column, int row);
+    void watchBws(bool on);
+    QString bwsSignature() const;
     template <class Command>
     void withPollingOff(Command command);
 
@@ -132,6 +150,10 @@ private:
     EventSession m_session{m_state};
     std::unique_ptr<DialogPrompts> m_prompts;
     bool m_pollingOn = false;
+    QFileSystemWatcher *m_watcher = nullptr;
+    QTimer *m_watchDelay = nullptr;
+    bool m_watchBwsFile = true;
+    QString m_signatureAfterPass; // the .bws as the last pass left it
     QString m_patternDirectory;
     bool m_patternDirectoryIsPerUser = false;
     int m_gridBottomMargin = 0; // from the grid's bottom to the window's, kept on resizing
@@ -153,5 +175,7 @@ private:
     QLabel *Label3 = nullptr;
     QPushButton *btnIDS = nullptr;
     QCheckBox *CheckBoxCezar = nullptr;
+    QLabel *LabelCounts = nullptr;
+    QPushButton *btnJournal = nullptr;
     QTimer *Timer1 = nullptr;
 };

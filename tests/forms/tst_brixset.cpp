@@ -371,7 +371,11 @@ private slots:
                  QString("\n      Ścieżka do pliku TARN.INI powinna być taka, z jaką używa jej Tarn,\n"
                          "      standardowo X:\\EXE\\TARN.INI. Jeśli tak jest, ale widzisz ten komunikat,\n"
                          "      to uruchom Tarna, a potem ponownie kliknij OK"));
-        QCOMPARE(text->font().pixelSize(), 19);
+        // 19 pixels high in the designed face; smaller where a wider face
+        // stands in, so that every line ends short of the right edge.
+        QVERIFY(text->font().pixelSize() <= 19 && text->font().pixelSize() >= 12);
+        for (const QString &line : text->text().split('\n'))
+            QVERIFY2(QFontMetrics(text->font()).horizontalAdvance(line) <= text->width() - 12, qPrintable(line));
         QVERIFY(text->wordWrap());
         QCOMPARE(text->geometry(), warning.rect());
         // The text ends above the button, whatever font stands in.

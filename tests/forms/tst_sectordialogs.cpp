@@ -208,6 +208,34 @@ private slots:
 
     // ---- the check grid ----
 
+    // The set's number and boards stay whole in the labels' 75 pixels, up to
+    // set 100 and boards 298-300, in whatever face stands in; the face is the
+    // designed one wherever it fits.
+    void checkGridLabelsFit()
+    {
+        TournamentState st = sector(base(), 100, 2);
+        ScriptedPrompts prompts;
+        SectorCheckSession session(st, 2, 0, prompts);
+        TfrmNietyp d(session);
+        d.show();
+        QLabel *set = namedChild<QLabel>(d, "Label1");
+        QLabel *boards = namedChild<QLabel>(d, "Label2");
+        for (int j = 1; j <= 100; j += 99) {
+            if (j > 1)
+                for (int k = 1; k < j; ++k)
+                    QTest::mouseClick(button(d, "BitBtn2"), Qt::LeftButton);
+            QCOMPARE(set->text(), QStringLiteral("Kpl.%1").arg(j));
+            QCOMPARE(boards->text(), QStringLiteral("%1-%2").arg(100 + 3 * j - 2).arg(100 + 3 * j));
+            QCOMPARE(set->geometry(), QRect(64, 4, 75, 24));
+            QCOMPARE(boards->geometry(), QRect(64, 28, 75, 20));
+            for (QLabel *label : {set, boards})
+                QVERIFY2(QFontMetrics(label->font()).horizontalAdvance(label->text()) <= label->width(),
+                         qPrintable(label->text()));
+            if (QFontMetrics(formFont("MS Sans Serif", 14, true)).horizontalAdvance(set->text()) <= 75)
+                QCOMPARE(set->font(), formFont("MS Sans Serif", 14, true));
+        }
+    }
+
     void checkGridLayout_data()
     {
         QTest::addColumn<int>("X");

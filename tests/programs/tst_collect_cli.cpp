@@ -1,6 +1,8 @@
 #include "tests/support/event/EventFixture.h"
 #include "tests/support/ToolRun.h"
 
+#include "event/Traveller.h"
+
 #include <QFile>
 #include <QProcess>
 #include <QTest>
@@ -93,6 +95,51 @@ private slots:
         QCOMPARE(ev.scoreAt(0), qint16(9939));
         r = run({"check", ev.bwsPath()});
         QVERIFY2(r.exitCode == 0 && r.errLines().isEmpty(), qPrintable(r.describe()));
+    }
+
+    // The console's commands: a cell's details, the counts, a traveller
+    // with a slip marked, and the journal of what changed.
+    void cellTravellerAndJournal()
+    {
+        EventFixture ev(1, 4, 4, 2);
+        {
+            // Board 1 at all four tables (rounds 1, 4, 3, 2): 4 S by North
+            // or South, but table 2 entered East.
+            auto db = ev.open();
+            EventFixture::addResult(*db, 1, 1, 1, 1, "4 S", "N", "=", "HK");
+            EventFixture::addResult(*db, 1, 2, 4, 1, "4 S", "E", "=", "HK");
+            EventFixture::addResult(*db, 1, 3, 3, 1, "4 S", "S", "+1", "HK");
+            EventFixture::addResult(*db, 1, 4, 2, 1, "4 S", "N", "=", "D2");
+        }
+        ToolRun r = run({"transfer", ev.bwsPath()});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.describe()));
+
+        r = run({"grid", ev.bwsPath(), "--cell", "3:1"});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.describe()));
+        QCOMPARE(r.out, QStringLiteral("Stół 3, rozdanie 1, runda 3\nPary: NS 3, EW 7\n"
+                                       "Kontrakt 4 S, rozgrywa S, wynik +1, wist HK\nZapis NS: 450\n"));
+        r = run({"grid", ev.bwsPath(), "--counts"});
+        QVERIFY2(r.out.endsWith("wyniki: 4/32\n"), qPrintable(r.out));
+
+        r = run({"traveller", ev.bwsPath(), "1"});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.describe()));
+        const QStringList lines = r.out.split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 5);
+        QCOMPARE(lines.at(0), QStringLiteral("runda\tstół\tpary\tkontrakt\trozgrywa\twynik\twist\tzapis NS\tuwagi"));
+        QCOMPARE(lines.at(1), QStringLiteral("3\t3\t3-7\t4 S\tS\t+1\tHK\t450\t"));
+        QCOMPARE(lines.at(4), QStringLiteral("4\t2\t2-6\t4 S\tE\t=\tHK\t-420\t") + SlipReason::SidesSwapped);
+        r = run({"traveller", ev.bwsPath(), "99"});
+        QVERIFY2(r.exitCode == 1 && r.err.contains("no board 99"), qPrintable(r.describe()));
+
+        r = run({"correct", ev.bwsPath(), "--cell", "2:1", "--declarer", "N"});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.describe()));
+        r = run({"journal", ev.bwsPath()});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.describe()));
+        const QStringList journal = r.out.split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(journal.size(), 2);
+        QVERIFY2(journal.at(0).contains("\tprzebieg\t\t\t\twyniki przeniesione do Tarna: 4"), qPrintable(journal.at(0)));
+        QVERIFY2(journal.at(1).endsWith("\tpoprawka\tstół 2, rozdanie 1, runda 4\t#2\t4 S E = HK\t4 S N = HK"),
+                 qPrintable(journal.at(1)));
     }
 };
 

@@ -12,6 +12,8 @@
 #include "bwsdb/forms/EventSettingsDialog.h"
 #include "event/ResultCheck.h"
 #include "results/forms/CorrectionDialog.h"
+#include "results/forms/EventDialogs.h"
+#include "results/forms/StatusGridView.h"
 #include "results/ResultFiles.h"
 #include "results/RowRecords.h"
 #include "shell/base/Win1250.h"
@@ -21,6 +23,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHash>
+#include <QHelpEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSettings>
@@ -29,7 +33,10 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
+#include <QTableWidget>
 #include <QTimer>
+#include <QToolTip>
+#include <QRegularExpression>
 #include <QtEndian>
 
 using namespace mainwindow;
@@ -351,6 +358,147 @@ private slots:
         QVERIFY(child(form, "btnIDS")->isHidden());
         QVERIFY(child(form, "CheckBoxCezar")->isHidden());
         QVERIFY(!form.state().playerIdsOn);
+    }
+
+    // The director's console through the real window: the watcher takes
+    // the results without a tick, the counts and the tool tips say what the
+    // grid holds, a board's traveller marks a slip and corrects it, and the
+    // journal shows every change.
+    void console()
+    {
+        const Example ex("pairs", "LIGA", ".ZAP", 21 * 7);
+        const QString bws = ex.file(".bws");
+        TcollForm form({QStringLiteral("brix")}, m_programDir);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        FileDialog::setNextFileName(ex.file(".INF"));
+        answerSettings("BitBtn1");
+        Messages messages;
+        messages.answerNext(DialogResult::Ok);
+        click(form, "ToolButton2");
+        QVERIFY(child(form, "btnJournal")->isVisible());
+        QCOMPARE(child<QLabel>(form, "LabelCounts")->text(), QStringLiteral("wyniki: 0/0"));
+
+        // Watching on; the terminals play two rounds. The timer's interval
+        // (10 s) is far longer than this wait: only the watcher can take them.
+        form.watchDelay()->setInterval(0);
+        click(form, "Button1");
+        QVERIFY(form.timer()->interval() >= 10000);
+        playTerminals(bws, {QStringLiteral("--rounds"), QStringLiteral("1-2"), QStringLiteral("--seed"),
+                            QStringLiteral("11"), QStringLiteral("--erase-rate"), QStringLiteral("0"),
+                            QStringLiteral("--reenter-rate"), QStringLiteral("0")});
+        const int played = countRows(bws);
+        QVERIFY(played > 0);
+        QTRY_COMPARE(countRows(bws, QStringLiteral(" WHERE [Processed]<>0")), played);
+        int filled = 0;
+        for (int row = 1; row < form.grid().rowCount(); ++row)
+            for (int c = 1; c < form.grid().columnCount(); ++c)
+                filled += form.grid().round(c, row) ? 1 : 0;
+        QCOMPARE(filled, played);
+        const QString counts = child<QLabel>(form, "LabelCounts")->text();
+        QVERIFY2(QRegularExpression(QStringLiteral("^wyniki: %1/42, \\d\\d:\\d\\d:\\d\\d$").arg(filled)).match(counts).hasMatch(),
+                 qPrintable(counts));
+        QStringList faults = gridFaults(form, bws) + fileFaults(form);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+
+        // A cell's tool tip, shown where the mouse rests.
+        StatusGridView *view = form.gridView();
+        const QPoint at = view->cellRect(1, 1).center();
+        QHelpEvent help(QEvent::ToolTip, at, view->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(view->viewport(), &help);
+        QCOMPARE(QToolTip::text(), form.session().cellDetails(1, 1));
+        QVERIFY2(QToolTip::text().startsWith(QStringLiteral("Stół 1, rozdanie 101, runda 1\nPary: NS 1, EW 8\n")),
+                 qPrintable(QToolTip::text()));
+        QVERIFY(QToolTip::text().contains(QStringLiteral("Zapis NS: ")));
+        QToolTip::hideText();
+
+        // Board 101 as every table plays it: 4 S by North, made, but table
+        // 1 has East as declarer, the commonest slip at a terminal.
+        {
+            const std::unique_ptr<BwsDatabase> db = BwsDatabase::open(bws);
+            db->exec(QStringLiteral("DELETE FROM [ReceivedData] WHERE [Board]=101"));
+            for (int table = 1; table <= 7; ++table) {
+                const QList<QSqlRecord> seat = db->rows(
+                    QStringLiteral("SELECT [Round] FROM [RoundData] WHERE [Table]=? AND [LowBoard]<=101 AND [HighBoard]>=101"),
+                    {table});
+                QCOMPARE(seat.size(), 1);
+                db->exec(QStringLiteral("INSERT INTO [ReceivedData] ([Section],[Table],[Round],[Board],[PairNS],[PairEW],"
+                                        "[NS/EW],[Contract],[Result],[LeadCard],[Remarks],[Erased]) "
+                                        "VALUES (1,?,?,101,0,0,?,'4 S','=','HK','',0)"),
+                         {table, seat.first().value(0), table == 1 ? QStringLiteral("E") : QStringLiteral("N")});
+            }
+        }
+        form.Timer1Timer();
+        for (int row = 1; row <= 7; ++row)
+            QVERIFY(form.grid().round(1, row));
+
+        // The traveller opens on a double click on the board's header.
+        int lines = -1;
+        QStringList marked;
+        QRgb markedColour = 0;
+        QString contractShown;
+        DialogSeam<TForm4>::setNextAnswer([&](TForm4 &d) {
+            contractShown = child<QComboBox>(d, "CBn")->currentText();
+            QComboBox *declarer = child<QComboBox>(d, "CBr");
+            declarer->setCurrentText(QStringLiteral("N"));
+            QTest::mouseClick(child<QPushButton>(d, "BitBtn1"), Qt::LeftButton);
+            return d.result();
+        });
+        DialogSeam<TfrmTraveller>::setNextAnswer([&](TfrmTraveller &d) {
+            QTableWidget *table = d.table();
+            lines = table->rowCount();
+            for (int i = 0; i < table->rowCount(); ++i)
+                if (!table->item(i, 8)->text().isEmpty())
+                    marked << table->item(i, 1)->text() + QLatin1Char(' ') + table->item(i, 4)->text() + QLatin1Char(' ')
+                            + table->item(i, 8)->text();
+            saveScreenshot(&d, QStringLiteral("traveller"));
+            // The marked line, painted rose.
+            for (int i = 0; i < table->rowCount(); ++i)
+                if (!table->item(i, 8)->text().isEmpty()) {
+                    const QImage painted = table->viewport()->grab().toImage();
+                    const QRect cell = table->visualItemRect(table->item(i, 0));
+                    markedColour = painted.pixel(cell.left() + 2, cell.center().y()) & 0xFFFFFF;
+                    table->selectRow(i);
+                }
+            QTest::mouseClick(d.findChild<QPushButton *>(QStringLiteral("btnCorrect")), Qt::LeftButton);
+            for (int i = 0; i < table->rowCount(); ++i)
+                if (!table->item(i, 8)->text().isEmpty())
+                    marked << QStringLiteral("still marked");
+            QTest::mouseClick(d.findChild<QPushButton *>(QStringLiteral("btnClose")), Qt::LeftButton);
+            return d.result();
+        });
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, view->cellRect(1, 0).center());
+        QCOMPARE(lines, 7);
+        QCOMPARE(contractShown, QStringLiteral("4 S"));
+        // North-South are vulnerable on board 101: East's -420 among six
+        // 620s is also far outside the others' scores.
+        QCOMPARE(marked, QStringList{QStringLiteral("1 E ") + SlipReason::SidesSwapped + QStringLiteral("; ")
+                                     + SlipReason::ScoreFarOff});
+        QCOMPARE(markedColour, TfrmTraveller::MarkedColour);
+        form.Timer1Timer();
+        QVERIFY(form.session().cellDetails(1, 1).contains(QStringLiteral("rozgrywa N")));
+        QVERIFY(form.session().cellDetails(1, 1).contains(QStringLiteral("Wynik poprawiony")));
+
+        // The journal: the passes and the correction, in the window.
+        QString journal;
+        DialogSeam<TfrmJournal>::setNextAnswer([&](TfrmJournal &d) {
+            QStringList rows;
+            for (int i = 0; i < d.table()->rowCount(); ++i) {
+                QStringList cells;
+                for (int c = 0; c < d.table()->columnCount(); ++c)
+                    cells << d.table()->item(i, c)->text();
+                rows << cells.join(QLatin1Char('\t'));
+            }
+            journal = rows.join(QLatin1Char('\n'));
+            saveScreenshot(&d, QStringLiteral("journal"));
+            return int(QDialog::Accepted);
+        });
+        click(form, "btnJournal");
+        QVERIFY2(journal.contains(QStringLiteral("\tpoprawka\tstół 1, rozdanie 101, runda 1\t")), qPrintable(journal));
+        QVERIFY(journal.contains(QStringLiteral("\t4 S E = HK\t4 S N = HK")));
+        QVERIFY(journal.contains(QStringLiteral("\tprzebieg\t")));
+        saveScreenshot(&form, QStringLiteral("main-window-console"));
+        click(form, "Button2");
     }
 
     // The individual example: the same event, four players a table.

@@ -8,38 +8,6 @@
 #include "shell/base/BrixError.h"
 
 namespace {
-// The dialog's fields in one line: contract, declarer, tricks, lead.
-QString fieldsText(const CorrectionForm &form)
-{
-    QStringList parts{form.contract, form.declarerText(), form.trickText(), form.leadText()};
-    parts.removeAll(QString());
-    return parts.join(QLatin1Char(' ')) + (form.wrongLines ? QStringLiteral(" (złe linie)") : QString());
-}
-
-// "A3:14", " 3:14", "H2:7": a row header as the grid shows it and a printed board number.
-void findCell(const TournamentState &state, const StatusGrid &grid, const QString &cellText, int &column, int &row)
-{
-    const int colon = cellText.lastIndexOf(QLatin1Char(':'));
-    if (colon < 0)
-        throw UsageError{QStringLiteral("--cell takes ROWHEADER:BOARD, e.g. A3:14 or 3:14")};
-    const QString header = cellText.left(colon).trimmed();
-    const QString board = cellText.mid(colon + 1).trimmed();
-    row = column = -1;
-    for (int r = 1; r < grid.rowCount(); ++r)
-        if (grid.rowPlace(r).header.trimmed().compare(header, Qt::CaseInsensitive) == 0)
-            row = r;
-    const std::optional<int32_t> boardNumber = ToInt32(board, NumberRule::Typed);
-    for (int c = 1; boardNumber && c < grid.columnCount() && c < int(state.boardNumbers.size()); ++c)
-        if (state.boardNumbers[size_t(c)] == *boardNumber) {
-            column = c;
-            break;
-        }
-    if (row < 0)
-        throw BrixError(QStringLiteral("no table \"%1\" in the grid").arg(header));
-    if (column < 0)
-        throw BrixError(QStringLiteral("no board %1 in the grid").arg(board));
-}
-
 int run(const QStringList &argv, QTextStream &out)
 {
     const CommandLine args(argv,
@@ -82,7 +50,7 @@ int run(const QStringList &argv, QTextStream &out)
     }
     int column = 0, row = 0;
     QString stored;
-    findCell(event.state, session.grid(), args.value(QStringLiteral("--cell")), column, row);
+    event.findCell(args.value(QStringLiteral("--cell")), column, row);
 
     if (clearOne) {
         if (!session.clearMark(column, row))
@@ -94,7 +62,7 @@ int run(const QStringList &argv, QTextStream &out)
 
     const auto edit = [&](CorrectionForm &form) {
         out << form.labelRound << ", " << form.labelTable << ", " << form.labelBoard << "\n"
-            << "was: " << fieldsText(form) << "\n";
+            << "was: " << CorrectionSummary(form) << "\n";
         if (args.has(QStringLiteral("--contract")))
             form.contract = args.value(QStringLiteral("--contract"));
         if (args.has(QStringLiteral("--declarer")) && !form.selectDeclarer(args.value(QStringLiteral("--declarer")).toUpper()))
@@ -115,7 +83,7 @@ int run(const QStringList &argv, QTextStream &out)
             throw BrixError(QStringLiteral("the contract \"%1\" is not accepted: give level, space, strain and doubling "
                                            "(\"3 NT x\"), \"PASS\" or a split score such as \"35%-60%\"")
                                 .arg(form.contract));
-        stored = fieldsText(form);
+        stored = CorrectionSummary(form);
         return true;
     };
     if (session.correct(column, row, edit) == EventSession::Correction::NothingToCorrect)

@@ -281,6 +281,10 @@ void TfrmNietyp::showBoardSet()
 {
     const SectorCheckGrid &grid = m_session.grid();
     StringGrid1->endEdit();
+    // "Kpl.100" and "298-300" in the fallback face are wider than the
+    // labels' 75 pixels: the face shrinks, the labels keep their place.
+    Label1->setFont(fittedFont(formFont(QStringLiteral("MS Sans Serif"), 14, true), {grid.label1}, Label1->width()));
+    Label2->setFont(fittedFont(formFont(QStringLiteral("MS Sans Serif"), 12, true), {grid.label2}, Label2->width()));
     Label1->setText(grid.label1);
     Label2->setText(grid.label2);
     BitBtn1->setEnabled(grid.previousEnabled);
