@@ -50,6 +50,16 @@ QString scoreText(const RowRecords &r, bool wrongLines)
     return QString();
 }
 
+// Undoes a command's transaction on its way out with an error: that error is
+// the one to report, not a failed rollback's.
+void rollbackQuietly(BwsDatabase &db)
+{
+    try {
+        db.rollback();
+    } catch (...) {
+    }
+}
+
 // What the terminal sent, in one line: "4 S x N +1 HK", "PASS", "35%-60%".
 QString receivedText(const ReceivedResult &r)
 {
@@ -315,10 +325,7 @@ EventSession::Correction EventSession::correct(int column, int row, const std::f
                 journaled = true;
                 db.commit();
             } catch (...) {
-                try {
-                    db.rollback();
-                } catch (...) {
-                }
+                rollbackQuietly(db);
                 m_grid.setRound(column, row, shown);
                 if (journaled) {
                     JournalEntry undone = entry;
@@ -356,10 +363,7 @@ bool EventSession::clearMark(int column, int row)
                 m_journal->append(entry);
                 db.commit();
             } catch (...) {
-                try {
-                    db.rollback();
-                } catch (...) {
-                }
+                rollbackQuietly(db);
                 m_grid.setRound(column, row, shown);
                 throw;
             }
@@ -384,10 +388,7 @@ void EventSession::clearAllMarks(MessagePrompts &prompts)
                 m_journal->append(entry);
                 db.commit();
             } catch (...) {
-                try {
-                    db.rollback();
-                } catch (...) {
-                }
+                rollbackQuietly(db);
                 throw;
             }
         });
