@@ -42,6 +42,37 @@ double median(std::vector<double> v)
 
 double elapsedMs(const QElapsedTimer &t) { return t.nsecsElapsed() / 1e6; }
 
+// A heartbeat every 5 ms that sees how long the event loop stood still: the
+// longest gap between two beats, or up to now, in milliseconds.
+class StallProbe
+{
+public:
+    StallProbe()
+    {
+        m_clock.start();
+        m_beat.setInterval(5);
+        QObject::connect(&m_beat, &QTimer::timeout, [this] { longest(); });
+    }
+    void start()
+    {
+        m_last = m_clock.nsecsElapsed();
+        m_beat.start();
+    }
+    double longest()
+    {
+        const qint64 now = m_clock.nsecsElapsed();
+        m_longest = std::max(m_longest, (now - m_last) / 1e6);
+        m_last = now;
+        return m_longest;
+    }
+
+private:
+    QElapsedTimer m_clock;
+    QTimer m_beat;
+    qint64 m_last = 0;
+    double m_longest = 0;
+};
+
 // Processor time of the process: painting is pure computation, and on a busy
 // machine its wall-clock time also counts the other programs' turns.
 double cpuMs() { return std::clock() * 1000.0 / CLOCKS_PER_SEC; }
@@ -237,16 +268,7 @@ void ticksUnderALock()
                     throw BrixError(bws + QStringLiteral(": the lock could not be taken"));
                 // The window's timer, faster than any director sets it, and a
                 // heartbeat that sees how long the event loop stands still.
-                QElapsedTimer clock;
-                clock.start();
-                qint64 last = clock.nsecsElapsed();
-                QTimer heartbeat;
-                heartbeat.setInterval(5);
-                QObject::connect(&heartbeat, &QTimer::timeout, [&] {
-                    const qint64 now = clock.nsecsElapsed();
-                    longestGap = std::max(longestGap, (now - last) / 1e6);
-                    last = now;
-                });
+                StallProbe probe;
                 QTimer timer1;
                 timer1.setInterval(polling ? 300 : 100);
                 QEventLoop loop;
@@ -262,11 +284,12 @@ void ticksUnderALock()
                     if (!polling)
                         loop.quit(); // one tick is enough to see the wait
                 });
-                heartbeat.start();
+                probe.start();
                 timer1.start();
                 if (polling)
                     QTimer::singleShot(2000, &loop, &QEventLoop::quit);
                 loop.exec();
+                longestGap = probe.longest();
             }
             const PassOutcome after = tick(transfer, *db);
             out << "    " << what << ", " << (polling ? "polling connection" : "connection waiting as others do")
@@ -316,17 +339,8 @@ void commandUnderALock()
             HeldDatabase server(bws, HeldDatabase::Hold::Exclusive);
             if (!server.isHeld())
                 throw BrixError(bws + QStringLiteral(": the lock could not be taken"));
-            QElapsedTimer clock;
-            clock.start();
-            qint64 last = clock.nsecsElapsed();
-            QTimer heartbeat;
-            heartbeat.setInterval(5);
-            QObject::connect(&heartbeat, &QTimer::timeout, [&] {
-                const qint64 now = clock.nsecsElapsed();
-                longestGap = std::max(longestGap, (now - last) / 1e6);
-                last = now;
-            });
-            heartbeat.start();
+            StallProbe probe;
+            probe.start();
             QEventLoop loop;
             QTimer::singleShot(20, [&] {
                 QElapsedTimer t;
@@ -338,8 +352,7 @@ void commandUnderALock()
                     said = e.text().section(QLatin1Char('\n'), 0, 0);
                 }
                 took = elapsedMs(t);
-                const qint64 now = clock.nsecsElapsed();
-                longestGap = std::max(longestGap, (now - last) / 1e6);
+                longestGap = probe.longest();
                 loop.quit();
             });
             loop.exec();
