@@ -8,7 +8,7 @@
 #include "bench/support/BenchEvent.h"
 
 #include "event/TransferPass.h"
-#include "shell/base/BrixError.h"
+#include "base/BrixError.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

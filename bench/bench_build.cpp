@@ -2,12 +2,12 @@
 // database and its tables, RoundData included (goal: under a second).
 #include "bench/support/BenchEvent.h"
 
-#include "bwsdb/BwsSchema.h"
+#include "bws/BwsSchema.h"
 #include "event/BuildBws.h"
 #include "event/OpenTournament.h"
 #include "event/ScriptedPrompts.h"
-#include "shell/base/BrixError.h"
-#include "tournament/TournamentReader.h"
+#include "base/BrixError.h"
+#include "files/tournament/TournamentReader.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -10,13 +10,13 @@
 #include "bench/support/BenchEvent.h"
 #include "tests/support/HeldDatabase.h"
 
-#include "bwsdb/forms/EventSettingsDialog.h"
+#include "gui/settings/EventSettingsDialog.h"
 #include "event/StatusGrid.h"
 #include "event/TransferPass.h"
-#include "shell/base/BrixError.h"
-#include "shell/forms/DialogSeam.h"
-#include "shell/forms/FileDialog.h"
-#include "shell/program/TcollForm.h"
+#include "base/BrixError.h"
+#include "gui/common/DialogSeam.h"
+#include "gui/common/FileDialog.h"
+#include "gui/main/TcollForm.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -10,14 +10,14 @@
 // the number of results (200), BENCH_WATCH_GAP_MS their mean spacing (300).
 #include "bench/support/BenchEvent.h"
 
-#include "bwsdb/BwsDatabase.h"
-#include "bwsdb/forms/EventSettingsDialog.h"
+#include "bws/BwsDatabase.h"
+#include "gui/settings/EventSettingsDialog.h"
 #include "event/GridRows.h"
 #include "event/StatusGrid.h"
-#include "shell/base/BrixError.h"
-#include "shell/forms/DialogSeam.h"
-#include "shell/forms/FileDialog.h"
-#include "shell/program/TcollForm.h"
+#include "base/BrixError.h"
+#include "gui/common/DialogSeam.h"
+#include "gui/common/FileDialog.h"
+#include "gui/main/TcollForm.h"
 
 #include <QApplication>
 #include <QEventLoop>

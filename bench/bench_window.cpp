@@ -15,8 +15,8 @@
 #include "event/EventSession.h"
 #include "event/StatusGrid.h"
 #include "event/TransferPass.h"
-#include "results/forms/StatusGridView.h"
-#include "shell/base/BrixError.h"
+#include "gui/event/StatusGridView.h"
+#include "base/BrixError.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -82,13 +82,13 @@ endfunction()
 if(WIN32)
   # The bridge is a 32-bit program (the Access driver Windows ships is
   # 32-bit only), so it does not come out of this 64-bit build: it comes from
-  # bwsdb/bridge/cross-build or a 32-bit build of bwsdb/bridge.
+  # app/bwsbridge/cross-build or a 32-bit build of bridge/ and app/bwsbridge.
   set(BRIX_BRIDGE_EXE "" CACHE FILEPATH "The 32-bit bwsbridge.exe to install beside brix.exe")
   if(BRIX_BRIDGE_EXE)
     install(PROGRAMS ${BRIX_BRIDGE_EXE} DESTINATION ${BRIX_INSTALL_BINDIR} RENAME bwsbridge.exe)
   else()
     message(WARNING "BRIX_BRIDGE_EXE is not set: the installed brix will lack bwsbridge.exe and cannot "
-                    "reach an Access .bws. Build it with bwsdb/bridge/cross-build (or a 32-bit build) "
+                    "reach an Access .bws. Build it with app/bwsbridge/cross-build (or a 32-bit build) "
                     "and configure with -DBRIX_BRIDGE_EXE=<path>\\bwsbridge.exe.")
   endif()
 

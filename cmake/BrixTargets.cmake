@@ -1,6 +1,6 @@
 # The kinds of target brix is made of, one function each. Every target takes
 # its sources from one folder (every .cpp and .h in it, not below), includes
-# from the one include root (the repository: "bwsdb/BwsDatabase.h"), and links
+# from the one include root (the repository: "bws/BwsDatabase.h"), and links
 # only what it names. Which folder may include which is the layer order of the
 # README's layout table, checked by scripts/check-layers.
 #

@@ -1,14 +1,14 @@
 #include "event/BuildBws.h"
 
-#include "bwsdb/BwsSchema.h"
+#include "bws/BwsSchema.h"
 #include "event/EventPrompts.h"
 #include "event/OpenTournament.h"
-#include "shell/base/BrixError.h"
-#include "shell/base/MessageTexts.h"
-#include "shell/base/TarnPath.h"
-#include "shell/base/Win1250.h"
-#include "tournament/TournamentData.h"
-#include "tournament/TournamentReader.h"
+#include "base/BrixError.h"
+#include "base/MessageTexts.h"
+#include "base/TarnPath.h"
+#include "base/Win1250.h"
+#include "files/tournament/TournamentData.h"
+#include "files/tournament/TournamentReader.h"
 
 #include <QFile>
 #include <QFileInfo>

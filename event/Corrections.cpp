@@ -1,15 +1,15 @@
 #include "event/Corrections.h"
 
-#include "bwsdb/BwsDatabase.h"
-#include "bwsdb/BwsSchema.h"
+#include "bws/BwsDatabase.h"
+#include "bws/BwsSchema.h"
 #include "event/Placement.h"
 #include "event/StatusGrid.h"
-#include "results/ResultFiles.h"
-#include "results/RowRecords.h"
-#include "shell/base/BrixError.h"
-#include "shell/base/MessageTexts.h"
-#include "shell/base/Prompts.h"
-#include "tournament/TournamentState.h"
+#include "files/results/ResultFiles.h"
+#include "files/results/RowRecords.h"
+#include "base/BrixError.h"
+#include "base/MessageTexts.h"
+#include "base/Prompts.h"
+#include "files/tournament/TournamentState.h"
 
 namespace {
 QString sectionLetter(int32_t section)

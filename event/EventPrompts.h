@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tournament/TournamentPrompts.h"
+#include "files/tournament/TournamentPrompts.h"
 
 struct EventSettingsForm;
 

@@ -1,13 +1,13 @@
 #include "event/EventSession.h"
 
-#include "bwsdb/BwsDatabase.h"
-#include "bwsdb/Clients.h"
+#include "bws/BwsDatabase.h"
+#include "bws/Clients.h"
 #include "event/GridRows.h"
-#include "results/ResultFiles.h"
-#include "shell/base/BrixError.h"
-#include "shell/base/MessageTexts.h"
-#include "shell/base/Prompts.h"
-#include "tournament/TournamentState.h"
+#include "files/results/ResultFiles.h"
+#include "base/BrixError.h"
+#include "base/MessageTexts.h"
+#include "base/Prompts.h"
+#include "files/tournament/TournamentState.h"
 
 #include <QElapsedTimer>
 #include <QScopeGuard>

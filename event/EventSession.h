@@ -8,7 +8,7 @@
 #include "event/StatusGrid.h"
 #include "event/TransferPass.h"
 #include "event/Traveller.h"
-#include "results/RowRecords.h"
+#include "files/results/RowRecords.h"
 
 #include <QDateTime>
 #include <QString>

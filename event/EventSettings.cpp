@@ -1,14 +1,14 @@
 #include "event/EventSettings.h"
 
-#include "shell/base/Numbers.h"
+#include "base/Numbers.h"
 
-#include "bwsdb/BwsDatabase.h"
-#include "bwsdb/PlayerDatabase.h"
-#include "bwsdb/YesNo.h"
-#include "shell/base/BrixError.h"
-#include "shell/base/MessageTexts.h"
-#include "shell/base/Prompts.h"
-#include "tournament/TournamentState.h"
+#include "bws/BwsDatabase.h"
+#include "bws/PlayerDatabase.h"
+#include "bws/YesNo.h"
+#include "base/BrixError.h"
+#include "base/MessageTexts.h"
+#include "base/Prompts.h"
+#include "files/tournament/TournamentState.h"
 
 #include <QSqlRecord>
 

@@ -1,10 +1,10 @@
 #include "event/EventState.h"
 
-#include "bwsdb/Clients.h"
-#include "shell/base/TarnPath.h"
-#include "tournament/TournamentReader.h"
-#include "tournament/TournamentSource.h"
-#include "tournament/TournamentState.h"
+#include "bws/Clients.h"
+#include "base/TarnPath.h"
+#include "files/tournament/TournamentReader.h"
+#include "files/tournament/TournamentSource.h"
+#include "files/tournament/TournamentState.h"
 
 void LoadEventState(TournamentState &state, const QString &bwsPath, BwsDatabase &db)
 {

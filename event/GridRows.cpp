@@ -1,6 +1,6 @@
 #include "event/GridRows.h"
 
-#include "tournament/TournamentState.h"
+#include "files/tournament/TournamentState.h"
 
 #include <limits>
 

@@ -1,7 +1,7 @@
 #include "event/Journal.h"
 
-#include "shell/base/BrixError.h"
-#include "shell/base/Numbers.h"
+#include "base/BrixError.h"
+#include "base/Numbers.h"
 
 #include <QFile>
 #include <QFileInfo>

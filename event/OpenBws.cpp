@@ -1,13 +1,13 @@
 #include "event/OpenBws.h"
 
-#include "bwsdb/BwsDatabase.h"
-#include "bwsdb/Clients.h"
+#include "bws/BwsDatabase.h"
+#include "bws/Clients.h"
 #include "event/EventPrompts.h"
 #include "event/EventSettings.h"
 #include "event/EventState.h"
-#include "shell/base/MessageTexts.h"
-#include "shell/base/TarnPath.h"
-#include "tournament/TournamentState.h"
+#include "base/MessageTexts.h"
+#include "base/TarnPath.h"
+#include "files/tournament/TournamentState.h"
 
 OpenBwsOutcome OpenBridgemateDatabase(TournamentState &state, const QString &path, EventPrompts &prompts,
                                       const std::function<void()> &buildGrid)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "bwsdb/BmproLauncher.h"
+#include "bws/BmproLauncher.h"
 #include "event/EventPrompts.h"
 
 #include <QString>

@@ -1,10 +1,10 @@
 #include "event/OpenTournament.h"
 
-#include "results/ResultFiles.h"
-#include "shell/base/Checked.h"
-#include "tournament/TournamentReader.h"
-#include "tournament/TournamentSource.h"
-#include "tournament/TournamentState.h"
+#include "files/results/ResultFiles.h"
+#include "base/Checked.h"
+#include "files/tournament/TournamentReader.h"
+#include "files/tournament/TournamentSource.h"
+#include "files/tournament/TournamentState.h"
 
 bool OpenTournament(TournamentState &state, const QString &chosenFile, TournamentPrompts &prompts)
 {

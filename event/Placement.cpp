@@ -1,8 +1,8 @@
 #include "event/Placement.h"
 
-#include "bwsdb/BwsDatabase.h"
+#include "bws/BwsDatabase.h"
 #include "event/GridRows.h"
-#include "tournament/TournamentState.h"
+#include "files/tournament/TournamentState.h"
 
 #include <QSqlRecord>
 #include <limits>

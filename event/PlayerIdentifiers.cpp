@@ -1,18 +1,18 @@
 #include "event/PlayerIdentifiers.h"
 
-#include "shell/base/Numbers.h"
+#include "base/Numbers.h"
 
-#include "bwsdb/BwsDatabase.h"
-#include "bwsdb/PlayerDatabase.h"
-#include "players/NamesFiles.h"
-#include "shell/base/BrixError.h"
-#include "shell/base/Checked.h"
-#include "shell/base/MessageTexts.h"
-#include "shell/base/Prompts.h"
-#include "shell/base/TarnPath.h"
-#include "shell/base/Win1250.h"
-#include "tournament/TournamentReader.h"
-#include "tournament/TournamentSource.h"
+#include "bws/BwsDatabase.h"
+#include "bws/PlayerDatabase.h"
+#include "files/players/NamesFiles.h"
+#include "base/BrixError.h"
+#include "base/Checked.h"
+#include "base/MessageTexts.h"
+#include "base/Prompts.h"
+#include "base/TarnPath.h"
+#include "base/Win1250.h"
+#include "files/tournament/TournamentReader.h"
+#include "files/tournament/TournamentSource.h"
 
 #include <QHash>
 #include <QSqlField>

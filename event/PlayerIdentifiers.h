@@ -1,7 +1,7 @@
 #pragma once
 
-#include "players/PlayerSlot.h"
-#include "tournament/TournamentState.h"
+#include "files/players/PlayerSlot.h"
+#include "files/tournament/TournamentState.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "event/ReceivedRows.h"
 
-#include "bwsdb/YesNo.h"
+#include "bws/YesNo.h"
 
 #include <QSqlQuery>
 

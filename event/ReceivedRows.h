@@ -1,6 +1,6 @@
 #pragma once
 
-#include "results/RowRecords.h"
+#include "files/results/RowRecords.h"
 
 #include <QString>
 #include <QVariant>

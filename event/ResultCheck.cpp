@@ -1,12 +1,12 @@
 #include "event/ResultCheck.h"
 
-#include "bwsdb/BwsDatabase.h"
-#include "bwsdb/YesNo.h"
+#include "bws/BwsDatabase.h"
+#include "bws/YesNo.h"
 #include "event/Placement.h"
 #include "event/ReceivedRows.h"
-#include "results/ResultView.h"
-#include "results/RowRecords.h"
-#include "tournament/TournamentState.h"
+#include "files/results/ResultView.h"
+#include "files/results/RowRecords.h"
+#include "files/tournament/TournamentState.h"
 
 #include <map>
 

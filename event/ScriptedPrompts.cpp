@@ -1,7 +1,7 @@
 #include "event/ScriptedPrompts.h"
 
-#include "shell/base/BrixError.h"
-#include "tournament/SectorCheck.h"
+#include "base/BrixError.h"
+#include "files/tournament/SectorCheck.h"
 
 DialogResult ScriptedPrompts::askMessage(const QString &text, MessageKind kind, unsigned buttons)
 {

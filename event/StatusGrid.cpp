@@ -1,11 +1,11 @@
 #include "event/StatusGrid.h"
 
-#include "bwsdb/BwsDatabase.h"
-#include "bwsdb/YesNo.h"
+#include "bws/BwsDatabase.h"
+#include "bws/YesNo.h"
 #include "event/Placement.h"
 #include "event/ReceivedRows.h"
-#include "shell/base/BrixError.h"
-#include "tournament/TournamentState.h"
+#include "base/BrixError.h"
+#include "files/tournament/TournamentState.h"
 
 #include <algorithm>
 

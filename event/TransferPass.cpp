@@ -1,12 +1,12 @@
 #include "event/TransferPass.h"
 
-#include "bwsdb/BwsDatabase.h"
-#include "bwsdb/YesNo.h"
+#include "bws/BwsDatabase.h"
+#include "bws/YesNo.h"
 #include "event/Placement.h"
 #include "event/StatusGrid.h"
-#include "results/RowRecords.h"
-#include "shell/base/BrixError.h"
-#include "tournament/TournamentState.h"
+#include "files/results/RowRecords.h"
+#include "base/BrixError.h"
+#include "files/tournament/TournamentState.h"
 
 #include <QSqlQuery>
 #include <optional>

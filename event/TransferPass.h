@@ -1,8 +1,8 @@
 #pragma once
 
 #include "event/ReceivedRows.h"
-#include "results/ResultFiles.h"
-#include "shell/base/BrixError.h"
+#include "files/results/ResultFiles.h"
+#include "base/BrixError.h"
 
 #include <QList>
 #include <QString>

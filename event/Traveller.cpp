@@ -1,6 +1,6 @@
 #include "event/Traveller.h"
 
-#include "shell/base/Numbers.h"
+#include "base/Numbers.h"
 
 #include <algorithm>
 #include <cmath>

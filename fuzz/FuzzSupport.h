@@ -5,8 +5,8 @@
 // the input without ever blocking.
 
 #include "event/ScriptedPrompts.h"
-#include "shell/base/BrixError.h"
-#include "tournament/SectorCheck.h"
+#include "base/BrixError.h"
+#include "files/tournament/SectorCheck.h"
 
 #include <QByteArray>
 #include <QDir>

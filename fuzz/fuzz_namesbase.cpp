@@ -5,7 +5,7 @@
 // (so that lookups hit) and from its last bytes (so that they mostly miss).
 
 #include "fuzz/FuzzSupport.h"
-#include "players/NamesFiles.h"
+#include "files/players/NamesFiles.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

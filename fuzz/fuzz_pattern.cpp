@@ -5,7 +5,7 @@
 // A pattern that loads must survive being written and read again.
 
 #include "fuzz/FuzzSupport.h"
-#include "tournament/TText.h"
+#include "files/tournament/TText.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 // are also described directly as one score word and one contract record.
 
 #include "fuzz/FuzzSupport.h"
-#include "results/ResultView.h"
+#include "files/results/ResultView.h"
 
 #include <QtEndian>
 

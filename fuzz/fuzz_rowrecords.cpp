@@ -6,9 +6,9 @@
 
 #include "fuzz/FuzzSupport.h"
 #include "fuzz/FuzzText.h"
-#include "results/ResultView.h"
-#include "results/RowRecords.h"
-#include "results/ScoreProvider.h"
+#include "files/results/ResultView.h"
+#include "files/results/RowRecords.h"
+#include "files/results/ScoreProvider.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -5,7 +5,7 @@
 
 #include "fuzz/FuzzSupport.h"
 #include "fuzz/FuzzText.h"
-#include "results/ScoreProvider.h"
+#include "files/results/ScoreProvider.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

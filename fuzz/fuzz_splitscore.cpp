@@ -4,7 +4,7 @@
 
 #include "fuzz/FuzzSupport.h"
 #include "fuzz/FuzzText.h"
-#include "results/ResultFiles.h"
+#include "files/results/ResultFiles.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -2,7 +2,7 @@
 // ReadNumber must agree with a plain reading of the token it consumed.
 
 #include "fuzz/FuzzSupport.h"
-#include "tournament/TText.h"
+#include "files/tournament/TText.h"
 
 #include <limits>
 

@@ -11,8 +11,8 @@
 // check grid, which is a file he names.
 
 #include "fuzz/FuzzSupport.h"
-#include "tournament/TournamentReader.h"
-#include "tournament/TournamentSource.h"
+#include "files/tournament/TournamentReader.h"
+#include "files/tournament/TournamentSource.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "event/EventState.h"
 #include "event/TransferPass.h"
-#include "shell/base/BrixError.h"
+#include "base/BrixError.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "bwsdb/BwsDatabase.h"
+#include "bws/BwsDatabase.h"
 #include "tests/support/event/EventFixture.h"
-#include "tournament/TournamentState.h"
+#include "files/tournament/TournamentState.h"
 
 #include <QElapsedTimer>
 #include <functional>

@@ -1,6 +1,6 @@
 #include "tests/support/TestFiles.h"
 
-#include "shell/base/BrixError.h"
+#include "base/BrixError.h"
 
 #include <QDir>
 #include <QFile>

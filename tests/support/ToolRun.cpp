@@ -1,6 +1,6 @@
 #include "tests/support/ToolRun.h"
 
-#include "shell/base/BrixError.h"
+#include "base/BrixError.h"
 
 #include <QProcess>
 

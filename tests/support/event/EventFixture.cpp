@@ -1,9 +1,9 @@
 #include "tests/support/event/EventFixture.h"
 
-#include "bwsdb/BwsSchema.h"
+#include "bws/BwsSchema.h"
 #include "event/EventState.h"
-#include "results/ResultFiles.h"
-#include "shell/base/BrixError.h"
+#include "files/results/ResultFiles.h"
+#include "base/BrixError.h"
 #include "tests/support/TestFiles.h"
 
 #include <QtEndian>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "bwsdb/BwsDatabase.h"
-#include "tournament/TournamentState.h"
+#include "bws/BwsDatabase.h"
+#include "files/tournament/TournamentState.h"
 
 #include <QTemporaryDir>
 #include <memory>

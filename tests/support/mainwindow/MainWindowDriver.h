@@ -6,11 +6,11 @@
 // brix_mainwindow.
 
 #include "event/StatusGrid.h"
-#include "results/forms/StatusGridView.h"
-#include "shell/forms/DialogSeam.h"
-#include "shell/forms/FileDialog.h"
-#include "shell/forms/MessageDialog.h"
-#include "shell/program/TcollForm.h"
+#include "gui/event/StatusGridView.h"
+#include "gui/common/DialogSeam.h"
+#include "gui/common/FileDialog.h"
+#include "gui/common/MessageDialog.h"
+#include "gui/main/TcollForm.h"
 #include "tests/support/TestFiles.h"
 
 #include <QAbstractButton>

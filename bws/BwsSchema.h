@@ -1,0 +1,64 @@
+#pragma once
+
+#include "bws/BwsDatabase.h"
+
+#include <QString>
+
+// The .bws schema: the eleven CREATE TABLE statements in Access's own text,
+// and the creation of a new database from them.
+
+// The tables in creation order, numbered 1..11.
+enum BwsTable {
+    BwsClients = 1,
+    BwsSection,
+    BwsTables,
+    BwsRoundData,
+    BwsReceivedData,
+    BwsIntermediateData,
+    BwsBiddingData,
+    BwsPlayData,
+    BwsHandRecord,
+    BwsPlayerNumbers,
+    BwsSettings,
+};
+
+// The column a database without the play tables does without, with its comma.
+inline const QString HandRecordValidationColumn = QStringLiteral("[HandRecordValidation] YESNO DEFAULT True,");
+
+// Statement k (1..11) as Access reads it; empty for any other k. Statement 11
+// is the basic or the extended Settings statement, built afresh each call.
+QString BwsStatement(int k, bool extendedSettings);
+
+// The Settings statement as CreateBwsDatabase runs it: without the play
+// tables the HandRecordValidation column is cut out.
+QString SettingsStatement(bool extendedSettings, bool withPlayTables);
+
+// The same statement for the SQLite engine: Access's auto-numbered COUNTER
+// becomes SQLite's autoincrementing key, and every TEXT(n) column gets a check
+// of its length, so that SQLite refuses what Jet would; everything else SQLite
+// reads as it is.
+QString SqliteStatement(const QString &accessStatement);
+
+// The n of TEXT(n) of a column of table k (1..11); 0 when the column is not
+// a text column of that table.
+int BwsTextLimit(int k, const QString &column);
+
+// The text cut to what its column holds, for values that may lose their end
+// (a computer's name); values that may not are refused by their writers.
+QString FitText(const QString &text, int k, const QString &column);
+
+// The four-digit default of BM2PINcode in the extended Settings statement:
+// the setting Bridgemate/BM2PINcode (organisation QVX, application brix),
+// "0000" when it is absent or not four digits.
+QString Bm2PinCodeDefault();
+
+// Creates an empty database file (an Access file through bwsbridge); returns
+// the empty text on success, else the error's text. Fails when the file
+// already exists, leaving it alone.
+QString CreateBwsCatalog(const QString &path, BwsDatabase::Engine engine);
+
+// Creates the file and its tables: 1..11, without 7, 8 and 9 (and without
+// HandRecordValidation) unless withPlayTables. Returns the empty text on
+// success, else the text of the first failure; tables made before it remain.
+QString CreateBwsDatabase(const QString &path, bool withPlayTables, bool extendedSettings,
+                          BwsDatabase::Engine engine = BwsDatabase::defaultEngine());

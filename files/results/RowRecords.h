@@ -1,0 +1,33 @@
+#pragma once
+
+#include "files/results/ResultFiles.h"
+
+#include <QString>
+#include <cstdint>
+
+// One row of ReceivedData as the terminals' server stored it: the raw texts,
+// untrimmed.
+struct ReceivedResult
+{
+    int32_t board = 0; // printed board number
+    bool erased = false;
+    QString contract;  // "4 S x", "3 NT", "PASS"
+    QString declarer;  // NS/EW column: "N", "E", "S", "W"
+    QString result;    // "+1", "=", "-2"
+    QString lead;      // "HK", "C10"
+    QString remarks;   // "Not played", "40%-60%", "*"
+};
+
+// The score word and contract record that one received row puts into
+// Tarn's result files.
+struct RowRecords
+{
+    ScoreWord scoreWord = 0;
+    ContractRecord contract;
+};
+
+RowRecords BuildRowRecords(const ReceivedResult &row);
+
+// The remarks of a row as results read them: trimmed, and a board "Not
+// played" as the average "50%-50%".
+QString NormalisedRemarks(const QString &remarks);

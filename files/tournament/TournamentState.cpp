@@ -1,0 +1,32 @@
+#include "files/tournament/TournamentState.h"
+
+#include "base/Checked.h"
+#include "base/Numbers.h"
+
+MovementSlot &TournamentState::slot(int64_t boardSet, int64_t p)
+{
+    auto &sets = checked::atNamed(movement, boardSet, [] { return QStringLiteral("Ruch: komplet"); });
+    return checked::atNamed(sets, p, [&] { return QStringLiteral("Ruch: pozycja kompletu %1").arg(boardSet); });
+}
+
+const MovementSlot &TournamentState::slot(int64_t boardSet, int64_t p) const
+{
+    const auto &sets = checked::atNamed(movement, boardSet, [] { return QStringLiteral("Ruch: komplet"); });
+    return checked::atNamed(sets, p, [&] { return QStringLiteral("Ruch: pozycja kompletu %1").arg(boardSet); });
+}
+
+int32_t TournamentState::pairNumber(int64_t index) const
+{
+    return checked::at(pairNumbers, index, QStringLiteral("Lista par"));
+}
+
+int32_t TournamentState::boardNumber(int64_t ordinal) const
+{
+    return checked::at(boardNumbers, ordinal, QStringLiteral("Numery rozdań"));
+}
+
+int32_t processedSlotFromArgument(const QString &argument)
+{
+    const std::optional<int32_t> v = ToInt32(argument, NumberRule::Typed);
+    return v && *v >= 1 && *v <= 4 ? *v : 0;
+}

@@ -1,0 +1,339 @@
+#include "tests/support/event/EventFixture.h"
+#include "tests/support/HeldDatabase.h"
+#include "tests/support/TestFiles.h"
+
+#include "event/EventSession.h"
+#include "event/EventState.h"
+#include "event/Journal.h"
+#include "event/ScriptedPrompts.h"
+#include "event/Traveller.h"
+#include "base/BrixError.h"
+#include "base/MessageTexts.h"
+#include "files/tournament/TournamentState.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlQuery>
+#include <QTest>
+
+namespace {
+
+// "4 S N +1 450" or "4 S N +1 450 !" for a line the rules must mark, "PASS 0",
+// "SPLIT" for a split score (no contract, no score).
+std::vector<TravellerLine> board(const QStringList &results)
+{
+    std::vector<TravellerLine> lines;
+    int table = 0;
+    for (const QString &text : results) {
+        const QStringList f = text.split(QLatin1Char(' '));
+        TravellerLine l;
+        l.row = ++table;
+        if (f.at(0) == QLatin1String("SPLIT")) {
+            lines.push_back(l);
+            continue;
+        }
+        l.contract = f.at(0) == QLatin1String("PASS") ? f.at(0) : f.at(0) + QLatin1Char(' ') + f.at(1);
+        const int k = f.at(0) == QLatin1String("PASS") ? 1 : 2;
+        if (k == 2) {
+            l.declarer = f.at(2);
+            l.result = f.at(3);
+        }
+        l.nsScore = f.at(k == 2 ? 4 : 1).toInt();
+        lines.push_back(l);
+    }
+    return lines;
+}
+
+QList<bool> expectedMarks(const QStringList &results)
+{
+    QList<bool> marks;
+    for (const QString &text : results)
+        marks << text.endsWith(QLatin1String(" !"));
+    return marks;
+}
+
+// An event whose tables play 3 of its 4 board sets: each table meets one set
+// not at all, a cell outside the movement.
+struct Event
+{
+    EventFixture ev{1, 4, 3, 2};
+    TournamentState st;
+    EventSession session{st};
+    Event()
+    {
+        auto db = ev.open();
+        st = ev.loadState(*db);
+        session.open(std::move(db));
+        session.refresh();
+    }
+    qlonglong add(int table, int round, int board, const QString &contract, const QString &declarer,
+                  const QString &result, const QString &lead = QStringLiteral("HK"))
+    {
+        auto db = ev.open();
+        return EventFixture::addResult(*db, 1, table, round, board, contract, declarer, result, lead);
+    }
+    QString field(qlonglong id, const QString &column)
+    {
+        auto db = ev.open();
+        QSqlQuery q = db->exec(QStringLiteral("SELECT [%1] FROM [ReceivedData] WHERE [ID]=?").arg(column), {id});
+        return q.next() ? q.value(0).toString() : QStringLiteral("<no row>");
+    }
+    QList<JournalEntry> journal() const { return Journal(ev.base()).entries(); }
+};
+
+} // namespace
+
+class TestConsole : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { QVERIFY(QDir().exists(QDir::tempPath())); }
+
+    // Boards with known slips and boards of ordinary bridge; " !" marks the
+    // lines the rules must mark, every other line must stay quiet.
+    void likelySlips_data()
+    {
+        QTest::addColumn<QStringList>("results");
+        QTest::newRow("sides swapped in a part score") << QStringList{
+            "2 S N = 110", "2 S S +1 140", "2 S N = 110", "2 S N -1 -50", "2 S E = -110 !"};
+        QTest::newRow("sides swapped in a game") << QStringList{
+            "4 H S = 420", "4 H N +1 450", "4 H S = 420", "4 H W = -420 !", "4 H N -1 -50"};
+        QTest::newRow("tricks three away") << QStringList{
+            "3 NT N +1 430", "3 NT S = 400", "3 NT N +1 430", "3 NT N -3 -150 !", "3 NT S +1 430"};
+        QTest::newRow("score far outside") << QStringList{
+            "4 S N = 420", "4 S N +1 450", "4 S S = 420", "4 S N = 420", "6 NT E = -1440 !", "4 S N -1 -50"};
+        QTest::newRow("ordinary: overtricks and undertricks") << QStringList{
+            "4 S N = 420", "4 S N +1 450", "4 S S +2 480", "4 S N -1 -50", "4 S N -2 -100", "4 S S = 420"};
+        QTest::newRow("ordinary: one table goes down in the game") << QStringList{
+            "3 NT N = 400", "3 NT S +1 430", "3 NT N = 400", "3 NT N -2 -100", "3 NT S = 400"};
+        QTest::newRow("ordinary: part scores in different strains") << QStringList{
+            "2 S N = 110", "3 C E = -110", "2 H N +1 140", "1 NT S +1 120", "3 D W -1 50", "2 S N -1 -50"};
+        QTest::newRow("ordinary: a doubled sacrifice") << QStringList{
+            "4 S N = 420", "5 H E x -2 300", "4 S N = 420", "4 S S +1 450", "5 H W x -3 500", "4 S N = 420"};
+        QTest::newRow("ordinary: a slam bid at one table") << QStringList{
+            "4 S N +2 480", "6 S N = 980", "4 S S +2 480", "4 S N +1 450", "4 S N +2 480"};
+        QTest::newRow("two results: never a flag") << QStringList{"6 NT N = 990", "6 NT E -3 300"};
+        QTest::newRow("three results of one strain: too few to swap") << QStringList{
+            "4 H N = 420", "4 H N = 420", "4 H E = -420"};
+        QTest::newRow("passed out and a split score") << QStringList{
+            "PASS 0", "1 NT N = 90", "PASS 0", "1 NT S -1 -50", "2 C W = -90", "SPLIT"};
+    }
+    void likelySlips()
+    {
+        QFETCH(QStringList, results);
+        QStringList cleaned;
+        for (const QString &r : results)
+            cleaned << (r.endsWith(QLatin1String(" !")) ? r.chopped(2) : r);
+        std::vector<TravellerLine> lines = board(cleaned);
+        MarkLikelySlips(lines);
+        QList<bool> marks;
+        QStringList why;
+        for (const TravellerLine &l : lines) {
+            marks << l.marked();
+            why << l.reasons.join(QLatin1Char('|'));
+        }
+        QVERIFY2(marks == expectedMarks(results), qPrintable(why.join(QStringLiteral(" / "))));
+    }
+
+    void travellerIsSortedByScore()
+    {
+        std::vector<TravellerLine> lines = board({"4 S N = 420", "SPLIT", "4 S N -1 -50", "4 S N +1 450"});
+        SortTraveller(lines);
+        QCOMPARE(lines[0].nsScore, std::optional<int32_t>(450));
+        QCOMPARE(lines[1].nsScore, std::optional<int32_t>(420));
+        QCOMPARE(lines[2].nsScore, std::optional<int32_t>(-50));
+        QVERIFY(!lines[3].nsScore);
+    }
+
+    // What a cell's tool tip says, from what the pass and the refresh read.
+    void cellDetails()
+    {
+        Event e;
+        // Table 2 plays board set 2 (boards 3-4) in round 1, set 3 in round 2.
+        e.add(2, 1, 3, "4 S", "N", "+1", "HK");
+        e.session.pass();
+        const QString filled = e.session.cellDetails(3, 2);
+        QCOMPARE(filled, QStringLiteral("Stół 2, rozdanie 3, runda 1\nPary: NS 2, EW 6\n"
+                                        "Kontrakt 4 S, rozgrywa N, wynik +1, wist HK\nZapis NS: 450"));
+        QCOMPARE(e.session.cellDetails(4, 2), QStringLiteral("Stół 2, rozdanie 4, runda 1\nBrak wyniku; grają pary: NS 2, EW 6"));
+        QCOMPARE(e.session.cellDetails(5, 2), QStringLiteral("Stół 2, rozdanie 5, runda 2\nBrak wyniku; grają pary: NS 2, EW 6"));
+        // Table 2 never meets board set 1: outside the movement.
+        QCOMPARE(e.session.cellDetails(1, 2), QString());
+
+        // Entered again at the table, then corrected: both said.
+        e.add(2, 1, 3, "4 S", "N", "=", "HK");
+        e.session.pass();
+        QVERIFY(e.session.cellDetails(3, 2).endsWith(QStringLiteral("Zapis NS: 420\nWprowadzony 2 razy")));
+        ScriptedPrompts none;
+        QCOMPARE(e.session.correct(3, 2, [](CorrectionForm &f) { return f.selectTrick(QStringLiteral("+2")); }),
+                 EventSession::Correction::Stored);
+        e.session.pass();
+        QVERIFY2(e.session.cellDetails(3, 2).endsWith(QStringLiteral("wynik +2, wist HK\nZapis NS: 480\nWynik poprawiony\n"
+                                                                    "Wprowadzony 2 razy")),
+                 qPrintable(e.session.cellDetails(3, 2)));
+
+        // A new session over the same event knows the correction from the journal.
+        TournamentState again;
+        EventSession later(again);
+        auto db = e.ev.open();
+        again = e.ev.loadState(*db);
+        later.open(std::move(db));
+        later.refresh();
+        QVERIFY(later.cellDetails(3, 2).contains(QStringLiteral("Wynik poprawiony")));
+    }
+
+    void countsInTheRoundsBegun()
+    {
+        Event e;
+        QCOMPARE(e.session.counts().taken, 0);
+        QCOMPARE(e.session.counts().expected, 0); // nothing begun
+        e.add(1, 1, 1, "3 NT", "N", "=");
+        e.add(3, 1, 5, "3 NT", "N", "=");
+        e.session.pass();
+        QCOMPARE(e.session.counts().taken, 2);
+        QCOMPARE(e.session.counts().expected, 8); // round 1: 4 tables x 2 boards
+        e.add(1, 2, 3, "3 NT", "N", "=");
+        e.session.pass();
+        QCOMPARE(e.session.counts().taken, 3);
+        QCOMPARE(e.session.counts().expected, 16);
+        QVERIFY(e.session.lastPass().isValid());
+    }
+
+    void travellerOfAnEvent()
+    {
+        Event e;
+        // Board 1 (set 1): tables 1, 4 and 3 in rounds 1, 2 and 3.
+        e.add(1, 1, 1, "4 H", "S", "=");
+        e.add(4, 2, 1, "4 H", "W", "=");
+        e.add(3, 3, 1, "4 H", "N", "+1");
+        e.session.pass();
+        const std::vector<TravellerLine> lines = e.session.traveller(1);
+        QCOMPARE(int(lines.size()), 3);
+        QCOMPARE(lines[0].score, QStringLiteral("450"));
+        QCOMPARE(lines[0].table.trimmed(), QStringLiteral("3"));
+        QCOMPARE(lines[0].players, QStringLiteral("3-7"));
+        QCOMPARE(lines[0].round, 3);
+        QCOMPARE(lines[2].score, QStringLiteral("-420"));
+        QCOMPARE((QList<int>{lines[0].column, lines[0].row}), (QList<int>{1, 3}));
+        // Three results are too few to call the West declarer a slip.
+        QVERIFY(!lines[2].marked());
+
+        // Pairs in the wrong lines: Tarn's mark (one added to the score
+        // word) is no part of the score shown.
+        {
+            auto db = e.ev.open();
+            EventFixture::addResult(*db, 1, 2, 1, 3, "2 C", "W", "-1", "D5", "*");
+        }
+        e.session.pass();
+        QCOMPARE(e.ev.scoreAt(2 * 3 + 0), qint16(101)); // board 3, slot 1: 100 (East-West vulnerable) and the mark
+        QCOMPARE(e.session.traveller(3).at(0).nsScore, std::optional<int32_t>(100));
+        QCOMPARE(e.session.traveller(3).at(0).score, QStringLiteral("100 (złe linie)"));
+        QVERIFY(e.session.cellDetails(3, 2).endsWith(QStringLiteral("Zapis NS: 100 (złe linie)")));
+    }
+
+    // Every change a director makes is in the journal; a pass only when it
+    // took results.
+    void journalOfChanges()
+    {
+        Event e;
+        const qlonglong id = e.add(1, 1, 1, "4 H", "S", "=");
+        e.session.pass();
+        e.session.pass(); // nothing new: no line
+        QCOMPARE(e.session.correct(1, 1,
+                                   [](CorrectionForm &f) {
+                                       f.contract = QStringLiteral("4 S");
+                                       return AcceptCorrection(f);
+                                   }),
+                 EventSession::Correction::Stored);
+        e.session.pass();
+        QVERIFY(e.session.clearMark(1, 1));
+        e.session.pass();
+        ScriptedPrompts prompts;
+        e.session.clearAllMarks(prompts);
+        QCOMPARE(prompts.askedTexts(), QStringList{Msg::StartWatchingManually});
+
+        const QList<JournalEntry> lines = e.journal();
+        QStringList kinds;
+        for (const JournalEntry &l : lines)
+            kinds << l.what;
+        QCOMPARE(kinds, (QStringList{JournalKind::Pass, JournalKind::Correction, JournalKind::Pass,
+                                      JournalKind::MarkCleared, JournalKind::Pass, JournalKind::AllMarksCleared}));
+        QCOMPARE(lines[1].id, id);
+        QCOMPARE(lines[1].cell, QStringLiteral("stół 1, rozdanie 1, runda 1"));
+        QCOMPARE(lines[1].before, QStringLiteral("4 H S = HK"));
+        QCOMPARE(lines[1].after, QStringLiteral("4 S S = HK"));
+        QVERIFY(!lines[1].computer.isEmpty());
+        QVERIFY(lines[1].time.isValid());
+        QCOMPARE(lines[0].after, QStringLiteral("wyniki przeniesione do Tarna: 1"));
+        QCOMPARE(lines[3].before, QStringLiteral("4 S S = HK (w Tarnie)"));
+        QCOMPARE(lines[5].before, QStringLiteral("zaznaczonych wierszy: 1"));
+        // Plain UTF-8 text, one line a change.
+        const QString text = QString::fromUtf8(readFileBytes(Journal::pathFor(e.ev.base())));
+        QCOMPARE(text.count(QLatin1Char('\n')), 6);
+        QVERIFY(text.contains(QStringLiteral("stół 1")));
+    }
+
+    // A journal that cannot be written stops the change.
+    void noJournalNoChange()
+    {
+        Event e;
+        const qlonglong id = e.add(1, 1, 1, "4 H", "S", "=");
+        e.session.pass();
+        QVERIFY(QFile::remove(Journal::pathFor(e.ev.base())));
+        QVERIFY(QDir().mkpath(Journal::pathFor(e.ev.base()) + QStringLiteral("/x"))); // a folder in its place
+        try {
+            e.session.correct(1, 1, [](CorrectionForm &f) { return f.selectTrick(QStringLiteral("+1")); });
+            QFAIL("the correction went on without its journal");
+        } catch (const BrixError &err) {
+            QVERIFY2(err.text().contains(QStringLiteral("dziennika zmian")), qPrintable(err.text()));
+        }
+        QCOMPARE(e.field(id, "Result"), QStringLiteral("="));
+        QCOMPARE(e.field(id, "Processed").toInt() != 0, true);
+        QCOMPARE(e.session.grid().round(1, 1), std::optional<int32_t>(1));
+        QVERIFY_THROWS_EXCEPTION(BrixError, e.session.clearMark(1, 1));
+        QCOMPARE(e.field(id, "Processed").toInt() != 0, true);
+    }
+
+    // The window's commands try in short steps while the terminals' server
+    // holds the file, and give up with one message, having changed nothing.
+    void aCommandThatCannotGetTheFile()
+    {
+        EventFixture ev(1, 4, 3, 2);
+        TournamentState st;
+        {
+            auto db = ev.open();
+            st = ev.loadState(*db);
+            EventFixture::addResult(*db, 1, 1, 1, 1, "4 H", "S", "=");
+        }
+        EventSession session(st);
+        session.open(ev.bwsPath());
+        int waits = 0;
+        session.setCommandWait([&](int ms) {
+            ++waits;
+            QCOMPARE(ms, EventSession::CommandStepMs);
+        },
+                               300);
+        session.refresh();
+        session.pass();
+        std::optional<HeldDatabase> server(std::in_place, ev.bwsPath(), HeldDatabase::Hold::Exclusive);
+        QVERIFY(server->isHeld());
+        try {
+            session.clearMark(1, 1);
+            QFAIL("the mark was cleared under the server's lock");
+        } catch (const BrixBusyError &) {
+            QFAIL("a lock must end in the command's own message");
+        } catch (const BrixError &err) {
+            QVERIFY2(err.text().startsWith(Msg::BwsBusyNothingChanged), qPrintable(err.text()));
+        }
+        QVERIFY(waits >= 1);
+        QCOMPARE(session.grid().round(1, 1), std::optional<int32_t>(1));
+        server.reset();
+        auto db = ev.open();
+        QCOMPARE(db->queryInt("SELECT COUNT(*) FROM [ReceivedData] WHERE [Processed]<>0"), 1);
+        QVERIFY(Journal(ev.base()).entries().size() == 1); // the pass, nothing more
+        QVERIFY(session.clearMark(1, 1));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestConsole)
+#include "tst_console.moc"

@@ -1,0 +1,260 @@
+#include "tests/support/event/EventFixture.h"
+
+#include "event/Placement.h"
+#include "event/StatusGrid.h"
+#include "event/TransferPass.h"
+#include "gui/event/GridGeometry.h"
+#include "base/BrixError.h"
+
+#include <QTest>
+
+namespace {
+TournamentState shape(int sections, int tables, int extraTables, int extraSectors, bool pairs)
+{
+    TournamentState st;
+    st.sectionCount = sections;
+    st.tableCount = tables;
+    st.extraTables = extraTables;
+    st.extraSectors = extraSectors;
+    st.isPairs = pairs;
+    return st;
+}
+} // namespace
+
+class TestGrid : public QObject
+{
+    Q_OBJECT
+private slots:
+    void rowHeaders_data()
+    {
+        QTest::addColumn<int>("sections");
+        QTest::addColumn<int>("tables");
+        QTest::addColumn<int>("extra");
+        QTest::addColumn<int>("subSectors");
+        QTest::addColumn<bool>("pairs");
+        QTest::addColumn<QStringList>("headers");
+        QTest::newRow("one section and extra tables")
+            << 1 << 8 << 4 << 0 << true
+            << QStringList{" 1", " 2", " 3", " 4", " 5", " 6", " 7", " 8", "H1", "H2", "H3", "H4"};
+        QTest::newRow("only extra tables") << 0 << 5 << 3 << 0 << true << QStringList{" 1", " 2", " 3"};
+        QTest::newRow("two sections and extra tables")
+            << 2 << 2 << 2 << 0 << true << QStringList{"A1", "A2", "B1", "B2", "C1", "C2"};
+        QTest::newRow("individual sub-sectors")
+            << 3 << 5 << 6 << 2 << false
+            << QStringList{"A1", "A2", "A3", "A4", "A5", "B1", "B2", "B3", "B4", "B5",
+                           "C1", "C2", "C3", "C4", "C5", "D1", "D2", "D3", "E1", "E2", "E3"};
+        QTest::newRow("individual, one section, sub-sectors")
+            << 1 << 2 << 4 << 2 << false << QStringList{"A1", "A2", "B1", "B2", "C1", "C2"};
+    }
+    void rowHeaders()
+    {
+        QFETCH(int, sections);
+        QFETCH(int, tables);
+        QFETCH(int, extra);
+        QFETCH(int, subSectors);
+        QFETCH(bool, pairs);
+        QFETCH(QStringList, headers);
+        QCOMPARE(RowHeaders(shape(sections, tables, extra, subSectors, pairs)), headers);
+    }
+
+    void gridRowsFollowTheHeaders()
+    {
+        // the row a result is placed in carries the header of its section and table
+        TournamentState st = shape(3, 5, 6, 2, false);
+        const QStringList headers = RowHeaders(st);
+        QCOMPARE(headers.at(GridRowFor(st, 2, 4) - 1), QString("B4"));
+        QCOMPARE(headers.at(GridRowFor(st, 5, 3) - 1), QString("E3"));
+        QCOMPARE(headers.at(GridRowFor(st, 4, 1) - 1), QString("D1"));
+        TournamentState pairs = shape(1, 8, 4, 0, true);
+        QCOMPARE(RowHeaders(pairs).at(GridRowFor(pairs, 2, 3) - 1), QString("H3"));
+        QCOMPARE(GridRowFor(pairs, 2147483647, 2147483647), 0); // absurd numbers are no row
+        // SQLite hands over 64-bit numbers: one whose product with the table
+        // count wraps round to a small row is still no row
+        QCOMPARE(GridRowFor(shape(1, 4, 0, 0, true), (int64_t(1) << 62) + 1, 1), 0);
+    }
+
+    void layout_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<QList<int>>("sizes"); // window w, h, grid w, h
+        QTest::newRow("40 tables, 60 boards") << 41 << 61 << QList<int>{1063, 796, 961, 628};
+        QTest::newRow("5 tables, 10 boards") << 6 << 11 << QList<int>{460, 283, 223, 118};
+        QTest::newRow("only too many rows") << 41 << 11 << QList<int>{460, 796, 239, 631};
+    }
+    void layout()
+    {
+        QFETCH(int, rows);
+        QFETCH(int, columns);
+        QFETCH(QList<int>, sizes);
+        const GridLayout g = LayoutGrid(rows, columns);
+        QCOMPARE((QList<int>{g.windowWidth, g.windowHeight, g.gridWidth, g.gridHeight}), sizes);
+        QCOMPARE(g.windowLeft, 1);
+        QCOMPARE(g.windowTop, 1);
+    }
+
+    void placementThroughRoundData()
+    {
+        EventFixture ev(2, 4, 3, 2);
+        auto db = ev.open();
+        TournamentState st = ev.loadState(*db);
+        const RoundDataIndex rd = RoundDataIndex::load(*db);
+        // section 2, table 3, round 2: board set 4 (boards 7-8), slot 3 + 2 = 5
+        Placement p = PlaceResult(st, rd, 2, 3, 2, 8);
+        QCOMPARE(p.row, 7);
+        QCOMPARE(p.column, 8);
+        QCOMPARE(p.slot, 5);
+        QVERIFY(p.transferable(st));
+        p = PlaceResult(st, rd, 2, 3, 2, 6); // a board of another set
+        QCOMPARE(p.column, 0);
+        QCOMPARE(p.slot, 5);
+        QVERIFY(!p.transferable(st));
+        p = PlaceResult(st, rd, 2, 3, 9, 8); // no such round
+        QCOMPARE(p.slot, -1);
+        QCOMPARE(p.column, 0);
+
+        // a set whose board columns cannot be read: the board found by its printed number
+        db->exec("UPDATE [RoundData] SET [custom_Komp]=NULL WHERE [Section]=2 AND [Table]=3 AND [Round]=2");
+        p = PlaceResult(st, RoundDataIndex::load(*db), 2, 3, 2, 6);
+        QCOMPARE(p.column, 6);
+        QCOMPARE(p.slot, 5);
+    }
+
+    void aRoundDataRowWithAbsurdNumbersHidesNoRealOne()
+    {
+        EventFixture ev(1, 4, 4, 2);
+        auto db = ev.open();
+        TournamentState st = ev.loadState(*db);
+        // a damaged row first in the table, then the real row for table 1 round 1
+        db->exec("UPDATE [RoundData] SET [Section]=2097153 WHERE [Section]=1 AND [Table]=1 AND [Round]=1");
+        db->exec("INSERT INTO [RoundData] ([Section],[Table],[Round],[NSPair],[EWPair],[LowBoard],[HighBoard],"
+                 "[custom_Tarn],[custom_Komp],[custom_S],[custom_W]) VALUES (1,1,1,1,5,1,2,1,1,0,0)");
+        const Placement p = PlaceResult(st, RoundDataIndex::load(*db), 1, 1, 1, 2);
+        QCOMPARE(p.column, 2);
+        QCOMPARE(p.slot, 1);
+        QVERIFY(p.transferable(st));
+    }
+
+    void roundDataWithoutTheBoardSetColumnPlacesByBoardNumber()
+    {
+        // a .bws not made by brix: RoundData has no custom_Komp
+        EventFixture ev(1, 4, 4, 2);
+        auto db = ev.open();
+        TournamentState st = ev.loadState(*db);
+        db->exec("ALTER TABLE [RoundData] DROP COLUMN [custom_Komp]");
+        QVERIFY(!db->hasColumn("RoundData", "custom_Komp"));
+        const Placement p = PlaceResult(st, RoundDataIndex::load(*db), 1, 2, 3, 7);
+        QCOMPARE(p.column, 7);
+        QCOMPARE(p.slot, 3);
+
+        EventFixture::addResult(*db, 1, 2, 3, 7, "3 NT", "S", "=");
+        StatusGrid grid;
+        grid.build(st);
+        const PassOutcome out = ResultTransfer(st, &grid).PollResults(*db);
+        QCOMPARE(out.transferred.size(), 1);
+        QCOMPARE(ev.scoreAt((7 - 1) * 4 + 3 - 1), qint16(600)); // board 7: both vulnerable
+        QCOMPARE(grid.cell(7, 2), QString("3"));
+    }
+
+    void aDamagedHeaderGivesAnErrorNotAHugeGrid()
+    {
+        TournamentState st = shape(100, 9999, 0, 0, true);
+        st.totalTables = 999'900;
+        st.boardCount = 100'000;
+        StatusGrid grid;
+        QVERIFY_THROWS_EXCEPTION(BrixError, grid.build(st));
+    }
+
+    // What a view of the grid is told: each changed cell, once; one message
+    // for changes of all cells; a new build; the grid going away.
+    void listenersHearWhatChanged()
+    {
+        struct Recorder : StatusGridListener
+        {
+            QStringList heard;
+            void cellChanged(int column, int row) override { heard << QString("cell %1,%2").arg(column).arg(row); }
+            void dataChanged() override { heard << "all"; }
+            void gridReset() override { heard << "reset"; }
+            void gridDestroyed() override { heard << "gone"; }
+        };
+        EventFixture ev(1, 4, 4, 2);
+        auto db = ev.open();
+        TournamentState st = ev.loadState(*db);
+        Recorder r;
+        {
+            StatusGrid grid;
+            grid.addListener(&r);
+            grid.addListener(&r); // once is enough
+            grid.build(st);
+            QCOMPARE(r.heard, QStringList{"reset"});
+
+            r.heard.clear();
+            EventFixture::addResult(*db, 1, 1, 1, 2, "4 S", "N", "=");
+            EventFixture::addResult(*db, 1, 3, 2, 7, "3 NT", "S", "+1");
+            EventFixture::addResult(*db, 1, 1, 1, 2, "4 S", "N", "+1"); // the same cell, the same round
+            ResultTransfer transfer(st, &grid);
+            QCOMPARE(transfer.PollResults(*db).transferred.size(), 3);
+            QCOMPARE(r.heard, (QStringList{"cell 2,1", "cell 7,3"}));
+
+            r.heard.clear();
+            grid.setCell(7, 3, "2"); // what it holds already
+            grid.setCell(9, 9, "1"); // no such cell
+            QVERIFY(r.heard.isEmpty());
+
+            grid.clearData();
+            QCOMPARE(r.heard, QStringList{"all"});
+            r.heard.clear();
+            grid.clearData(); // nothing left to clear
+            RefreshGrid(st, *db, grid);
+            QCOMPARE(r.heard, QStringList{"all"});
+            QCOMPARE(grid.cell(2, 1), QString("1"));
+
+            r.heard.clear();
+            {
+                StatusGrid::Batch outer(grid);
+                StatusGrid::Batch inner(grid);
+                grid.setCell(1, 1, "4");
+            }
+            QCOMPARE(r.heard, QStringList{"all"}); // told when the last batch ends
+
+            r.heard.clear();
+            grid.removeListener(&r);
+            grid.setCell(1, 2, "3");
+            QVERIFY(r.heard.isEmpty());
+            grid.addListener(&r);
+        }
+        QCOMPARE(r.heard, QStringList{"gone"});
+    }
+
+    void refreshShowsTakenOverResultsOnly()
+    {
+        EventFixture ev(1, 4, 4, 2);
+        auto db = ev.open();
+        TournamentState st = ev.loadState(*db);
+        EventFixture::addResult(*db, 1, 1, 1, 1, "3 NT", "S", "=");
+        EventFixture::addResult(*db, 1, 2, 3, 1, "3 NT", "S", "=");
+        ResultTransfer(st).PollResults(*db);
+        EventFixture::addResult(*db, 1, 2, 3, 1, "3 NT", "S", "=", "", "", true); // erased, taken over
+        EventFixture::addResult(*db, 1, 1, 2, 3, "1 C", "N", "=");                // not yet taken over
+        ResultTransfer(st).PollResults(*db);
+        db->exec("UPDATE [ReceivedData] SET [Processed]=0 WHERE [ID]=4");
+
+        StatusGrid grid;
+        grid.build(st);
+        RefreshGrid(st, *db, grid);
+        QCOMPARE(grid.rowCount(), 5);
+        QCOMPARE(grid.columnCount(), 9);
+        QCOMPARE(grid.cell(1, 0), QString("1"));
+        QCOMPARE(grid.cell(0, 2), QString(" 2"));
+        QCOMPARE(grid.cell(1, 1), QString("1"));
+        QCOMPARE(grid.cell(1, 2), QString()); // erased: empty, yellow
+        QCOMPARE(grid.cell(3, 1), QString());
+        QCOMPARE(CellColourOf(grid, 1, 1), CellColour::Filled);
+        QCOMPARE(CellColourOf(grid, 1, 2), CellColour::Empty);
+        QCOMPARE(CellColourOf(grid, 0, 1), CellColour::Header);
+        QVERIFY(grid.toText().startsWith("   1 2 3 4 5 6 7 8\n 1 1 . . . . . . .\n"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestGrid)
+#include "tst_grid.moc"
