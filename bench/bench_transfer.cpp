@@ -49,11 +49,11 @@ void floorPass(BwsDatabase &db, const QString &base, int resultsPerBoard, int bo
         knt.close();
     }
     Q_UNUSED(boardsPerRound);
-    db.begin();
+    BwsDatabase::Transaction transaction(db);
     QSqlQuery mark = db.prepare(QStringLiteral("UPDATE [ReceivedData] SET [Processed]=? WHERE [ID]=?"));
     for (const Row &r : rows)
         db.run(mark, {true, r.id});
-    db.commit();
+    transaction.commit();
 }
 
 void newResults()

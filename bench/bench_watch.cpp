@@ -141,12 +141,12 @@ void measure(const QString &programDir, bool watching, int results, int gapMs)
             for (size_t i = 0; i < entries.size(); ++i) {
                 QThread::usleep((unsigned long)(gap(random) * 1000));
                 const auto &[section, e] = entries[i];
-                db->begin();
+                BwsDatabase::Transaction transaction(*db);
                 db->exec(QStringLiteral("INSERT INTO [ReceivedData] ([Section],[Table],[Round],[Board],[PairNS],[PairEW],"
                                         "[NS/EW],[Contract],[Result],[LeadCard],[Remarks],[Erased]) "
                                         "VALUES (?,?,?,?,0,0,'N','4 S','=','HK','',0)"),
                          {section, e.table, e.round, e.board});
-                db->commit();
+                transaction.commit();
                 committed[i] = Clock::now();
             }
         } catch (const BrixError &e) {

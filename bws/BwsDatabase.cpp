@@ -329,10 +329,42 @@ QList<QSqlRecord> BwsDatabase::rows(const QString &sql, const QVariantList &valu
     return out;
 }
 
-void BwsDatabase::begin()
+BwsDatabase::Transaction::Transaction(BwsDatabase &db, Lock lock) : m_db(db)
 {
-    if (!m_db.transaction())
+    m_db.begin(lock);
+}
+
+BwsDatabase::Transaction::~Transaction()
+{
+    if (!m_open)
+        return;
+    try {
+        m_db.rollback();
+    } catch (...) {
+    }
+}
+
+void BwsDatabase::Transaction::commit()
+{
+    m_db.commit();
+    m_open = false;
+}
+
+void BwsDatabase::Transaction::rollback()
+{
+    m_open = false;
+    m_db.rollback();
+}
+
+void BwsDatabase::begin(Transaction::Lock lock)
+{
+    if (lock == Transaction::Lock::Exclusive) {
+        if (m_engine != Engine::Sqlite || m_driver != Driver::Native)
+            throw BrixError(m_path + QStringLiteral(": wyłączny dostęp tylko do bazy SQLite otwartej bezpośrednio"));
+        exec(QStringLiteral("BEGIN EXCLUSIVE TRANSACTION"));
+    } else if (!m_db.transaction()) {
         raise(QStringLiteral("nie można rozpocząć transakcji"), m_db.lastError());
+    }
     m_inTransaction = true;
 }
 

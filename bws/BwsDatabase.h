@@ -108,14 +108,41 @@ public:
     // bridge that is one request for all of them.
     void runBatch(QSqlQuery &query, const QList<QVariantList> &rows);
 
-    void begin();
-    void commit();
-    void rollback();
+    // A transaction for the length of a scope: begun when it is made, rolled
+    // back when it goes out of scope without commit() (an error on the way
+    // out, an early return), so that no writer leaves one open or commits
+    // half of its work by accident. The rollback on the way out is quiet: the
+    // error that ended the scope is the one to report. Every transaction on a
+    // .bws is one of these.
+    class Transaction
+    {
+    public:
+        enum class Lock {
+            Deferred,  // the engine's own: a write lock at the first write
+            Exclusive, // nobody else reads or writes until the end (SQLite in
+                       // process only: how the terminals' server looks busy)
+        };
+        explicit Transaction(BwsDatabase &db, Lock lock = Lock::Deferred);
+        ~Transaction();
+        Transaction(const Transaction &) = delete;
+        Transaction &operator=(const Transaction &) = delete;
+
+        void commit();
+        // Undoes it now, reporting a failure (the destructor's is quiet).
+        void rollback();
+
+    private:
+        BwsDatabase &m_db;
+        bool m_open = true;
+    };
 
     bool hasColumn(const QString &table, const QString &column);
 
 private:
     BwsDatabase(const QString &path, Engine engine, Driver driver, int busyTimeoutMs);
+    void begin(Transaction::Lock lock);
+    void commit();
+    void rollback();
     [[noreturn]] void raise(const QString &what, const QSqlError &error) const;
     bool isBusy(const QSqlError &error) const;
 

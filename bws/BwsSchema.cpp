@@ -11,6 +11,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <atomic>
+#include <optional>
 
 namespace {
 
@@ -194,9 +195,10 @@ QString CreateBwsDatabase(const QString &path, bool withPlayTables, bool extende
     // are committed all the same.
     const bool sqlite = db->engine() == BwsDatabase::Engine::Sqlite;
     QString error;
+    std::optional<BwsDatabase::Transaction> transaction;
     try {
         if (sqlite)
-            db->begin();
+            transaction.emplace(*db);
         for (int k = BwsClients; k <= BwsSettings; ++k) {
             if (!withPlayTables && (k == BwsBiddingData || k == BwsPlayData || k == BwsHandRecord))
                 continue;
@@ -209,9 +211,9 @@ QString CreateBwsDatabase(const QString &path, bool withPlayTables, bool extende
     } catch (const BrixError &e) {
         error = e.text();
     }
-    if (sqlite) {
+    if (transaction) {
         try {
-            db->commit();
+            transaction->commit();
         } catch (const BrixError &e) {
             if (error.isEmpty())
                 error = e.text();

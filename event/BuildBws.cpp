@@ -1,6 +1,7 @@
 #include "event/BuildBws.h"
 
 #include "bws/BwsSchema.h"
+#include "bws/RoundData.h"
 #include "event/EventPrompts.h"
 #include "event/OpenTournament.h"
 #include "base/BrixError.h"
@@ -77,26 +78,18 @@ int32_t boardNumberAt(const TournamentState &state, int64_t ordinal, int32_t boa
 template <typename Fill>
 int32_t replaceRows(BwsDatabase &db, const QString &table, const QString &insert, Fill fill)
 {
-    db.begin();
-    try {
-        db.exec(QStringLiteral("DELETE FROM ") + table);
-        QSqlQuery query = db.prepare(insert);
-        int32_t rows = 0;
-        fill([&](const QVariantList &values) {
-            db.run(query, values);
-            ++rows;
-        });
-        query.finish();
-        db.commit();
-        return rows;
-    } catch (...) {
-        // The table keeps its old rows; the first error is the one to report.
-        try {
-            db.rollback();
-        } catch (const BrixError &) {
-        }
-        throw;
-    }
+    // On a failure the table keeps its old rows.
+    BwsDatabase::Transaction transaction(db);
+    db.exec(QStringLiteral("DELETE FROM ") + table);
+    QSqlQuery query = db.prepare(insert);
+    int32_t rows = 0;
+    fill([&](const QVariantList &values) {
+        db.run(query, values);
+        ++rows;
+    });
+    query.finish();
+    transaction.commit();
+    return rows;
 }
 
 // A database that was deleted leaves nothing for SQLite to find again; a
@@ -186,33 +179,30 @@ BwsContents WriteBwsTables(BwsDatabase &db, const TournamentState &state)
 
     // Board set by board set; p numbers the slots of a set in the order of
     // the results of a board in Tarn's result files.
-    contents.roundDataRows = replaceRows(
-        db, bq(QStringLiteral("RoundData")),
-        QStringLiteral("INSERT INTO [RoundData] ([Section],[Table],[Round],[NSPair],[EWPair],[LowBoard],[HighBoard],"
-                       "[custom_Tarn],[custom_Komp],[custom_S],[custom_W]) VALUES (?,?,?,?,?,?,?,?,?,?,?)"),
-        [&](auto insert) {
-            for (int32_t j = 1; j <= l.T; ++j) {
-                const int32_t low = boardNumberAt(state, (int64_t(j) - 1) * state.boardsPerRound + 1, j, file);
-                const int32_t high = boardNumberAt(state, int64_t(j) * state.boardsPerRound, j, file);
-                int32_t p = 0;
-                auto row = [&](int32_t section) {
-                    ++p;
-                    const MovementSlot &m = state.slot(j, p);
-                    insert({section, m.table, m.round, m.nsPair, m.ewPair, low, high, p, j, m.sPlayer, m.wPlayer});
-                };
-                for (int32_t s = 1; s <= l.S; ++s)
-                    for (int32_t r = 1; r <= l.R; ++r)
-                        row(s);
-                if (l.F < 1) {
-                    for (int32_t e = 1; e <= l.E; ++e)
-                        row(l.S + 1);
-                } else {
-                    for (int32_t e = 1; e <= l.F; ++e)
-                        for (int32_t r = 1; r <= l.R; ++r)
-                            row(l.S + e);
-                }
-            }
-        });
+    std::vector<RoundDataRow> movement;
+    for (int32_t j = 1; j <= l.T; ++j) {
+        const int32_t low = boardNumberAt(state, (int64_t(j) - 1) * state.boardsPerRound + 1, j, file);
+        const int32_t high = boardNumberAt(state, int64_t(j) * state.boardsPerRound, j, file);
+        int32_t p = 0;
+        auto row = [&](int32_t section) {
+            ++p;
+            const MovementSlot &m = state.slot(j, p);
+            movement.push_back({section, m.table, m.round, p, j, low, high, m.nsPair, m.ewPair, m.sPlayer, m.wPlayer});
+        };
+        for (int32_t s = 1; s <= l.S; ++s)
+            for (int32_t r = 1; r <= l.R; ++r)
+                row(s);
+        if (l.F < 1) {
+            for (int32_t e = 1; e <= l.E; ++e)
+                row(l.S + 1);
+        } else {
+            for (int32_t e = 1; e <= l.F; ++e)
+                for (int32_t r = 1; r <= l.R; ++r)
+                    row(l.S + e);
+        }
+    }
+    RoundData::replace(db, movement);
+    contents.roundDataRows = int32_t(movement.size());
 
     // The terminal behaviour fixed at build time and the proposals the
     // director may change when the event is opened. Section stays empty.

@@ -2,6 +2,8 @@
 
 #include "bws/BwsDatabase.h"
 #include "bws/BwsSchema.h"
+#include "bws/ReceivedData.h"
+#include "bws/RoundData.h"
 #include "event/Placement.h"
 #include "event/StatusGrid.h"
 #include "files/results/ResultFiles.h"
@@ -17,22 +19,14 @@ QString sectionLetter(int32_t section)
     return QChar(u'A' + (section - 1));
 }
 
-const QString kNewestValid = QStringLiteral(
-    "SELECT MAX([ID]) FROM [ReceivedData] WHERE [Section]=? AND [Table]=? AND [Board]=? AND [Round]=? AND [Erased]=0");
-const QString kNewestErased = QStringLiteral(
-    "SELECT MAX([ID]) FROM [ReceivedData] WHERE [Section]=? AND [Table]=? AND [Board]=? AND [Round]=? AND [Erased]<>0");
-
-QVariantList cellKey(const CellIdentity &c)
+ReceivedPlace placeOf(const CellIdentity &c)
 {
-    return {c.section, *c.table, c.boardNumber, *c.round};
+    return {c.section, *c.table, *c.round, c.boardNumber};
 }
 
 bool inMovement(BwsDatabase &db, const CellIdentity &c)
 {
-    return db.queryInt(QStringLiteral("SELECT COUNT(*) FROM [RoundData] WHERE [Section]=? AND [Table]=? AND [Round]=? "
-                                      "AND [custom_Komp]=?"),
-                       {c.section, *c.table, *c.round, c.boardSet})
-        > 0;
+    return RoundData::hasSlot(db, c.section, *c.table, *c.round, c.boardSet);
 }
 } // namespace
 
@@ -161,32 +155,30 @@ std::optional<CorrectionSession> BeginCorrection(const TournamentState &state, B
     const CellIdentity cell = CellIdentityOf(state, grid, column, row);
     if (!cell.actionable() || !inMovement(db, cell))
         return std::nullopt;
-    const int id = db.queryInt(kNewestValid, cellKey(cell));
-    const int erasedId = db.queryInt(kNewestErased, cellKey(cell));
+    const int64_t id = ReceivedData::newest(db, placeOf(cell), false);
+    const int64_t erasedId = ReceivedData::newest(db, placeOf(cell), true);
     if (id < erasedId || id <= 0)
         return std::nullopt; // the newest row for the cell was erased: nothing to correct
-    QSqlQuery q = db.exec(QStringLiteral("SELECT [Contract],[NS/EW],[LeadCard],[Result],[Round],[PairNS],[PairEW],"
-                                         "[Remarks] FROM [ReceivedData] WHERE [ID]=?"),
-                          {id});
-    if (!q.next())
+    const std::optional<ReceivedForCorrection> stored = ReceivedData::forCorrection(db, id);
+    if (!stored)
         return std::nullopt;
     CorrectionSession s;
     s.cell = cell;
     s.id = id;
     CorrectionForm &f = s.form;
-    const QString remarks = NormalisedRemarks(q.value(7).toString());
-    f.labelRound = QStringLiteral("Runda ") + q.value(4).toString();
+    const QString remarks = NormalisedRemarks(stored->remarks);
+    f.labelRound = QStringLiteral("Runda ") + stored->round.toString();
     f.labelTable = QStringLiteral("Stół ") + sectionLetter(cell.section) + QString::number(*cell.table)
-        + QLatin1Char('(') + q.value(5).toString() + QLatin1Char('-') + q.value(6).toString() + QLatin1Char(')');
+        + QLatin1Char('(') + stored->pairNS.toString() + QLatin1Char('-') + stored->pairEW.toString() + QLatin1Char(')');
     f.labelBoard = QStringLiteral("Rozdanie ") + QString::number(cell.boardNumber);
     if (cell.boardNumber != column)
         f.labelBoard += QLatin1Char('(') + QString::number(column) + QLatin1Char(')');
-    f.contract = q.value(0).toString();
+    f.contract = stored->contract;
     f.wrongLines = remarks == QLatin1String("*");
     if (!remarks.contains(QLatin1Char('%'))) {
-        f.selectDeclarer(q.value(1).toString());
-        f.selectLead(q.value(2).toString());
-        f.selectTrick(q.value(3).toString());
+        f.selectDeclarer(stored->declarer);
+        f.selectLead(stored->lead);
+        f.selectTrick(stored->result);
     } else {
         f.contract = remarks;
     }
@@ -221,10 +213,8 @@ void ApplyCorrection(const TournamentState &state, BwsDatabase &db, const Correc
                                 .arg(column)
                                 .arg(limit));
     }
-    db.exec(QStringLiteral("UPDATE [ReceivedData] SET [Contract]=?,[Remarks]=?,[NS/EW]=?,[LeadCard]=?,[Result]=?,")
-                + bq(ProcessedColumn(state.processedSlot)) + QStringLiteral("=? WHERE [ID]=?"),
-            {contract, remarks, f.declarerText(), f.leadText(), f.trickText(), false,
-             QVariant::fromValue<qlonglong>(session.id)});
+    ReceivedData::storeCorrection(db, state.processedSlot, session.id,
+                                  {contract, remarks, f.declarerText(), f.leadText(), f.trickText()});
     grid.setRound(session.cell.column, session.cell.row, std::nullopt);
 }
 
@@ -233,13 +223,8 @@ bool ClearMark(const TournamentState &state, BwsDatabase &db, StatusGrid &grid, 
     const CellIdentity cell = CellIdentityOf(state, grid, column, row);
     if (!cell.actionable() || !inMovement(db, cell))
         return false;
-    const int id = db.queryInt(kNewestValid, cellKey(cell));
-    if (id <= 0)
-        return false;
-    QSqlQuery q = db.exec(QStringLiteral("UPDATE [ReceivedData] SET ") + bq(ProcessedColumn(state.processedSlot))
-                              + QStringLiteral("=? WHERE [ID]=?"),
-                          {false, id});
-    if (q.numRowsAffected() == 0)
+    const int64_t id = ReceivedData::newest(db, placeOf(cell), false);
+    if (id <= 0 || !ReceivedData::clearMark(db, state.processedSlot, id))
         return false;
     grid.setRound(column, row, std::nullopt);
     return true;
@@ -247,8 +232,7 @@ bool ClearMark(const TournamentState &state, BwsDatabase &db, StatusGrid &grid, 
 
 void ClearAllMarks(const TournamentState &state, BwsDatabase &db, StatusGrid &grid)
 {
-    db.exec(QStringLiteral("UPDATE [ReceivedData] SET ") + bq(ProcessedColumn(state.processedSlot))
-            + QStringLiteral("=0"));
+    ReceivedData::clearAllMarks(db, state.processedSlot);
     grid.clearData();
 }
 
@@ -270,8 +254,5 @@ bool CellCommandsEnabled(const TournamentState &state, BwsDatabase &db, const St
     const CellIdentity cell = CellIdentityOf(state, grid, column, row);
     if (!cell.placeValid())
         return false;
-    return db.queryInt(QStringLiteral("SELECT COUNT(*) FROM [ReceivedData] WHERE [Section]=? AND [Table]=? "
-                                      "AND [Board]=? AND [Erased]=0"),
-                       {cell.section, *cell.table, cell.boardNumber})
-        > 0;
+    return ReceivedData::anyValid(db, cell.section, *cell.table, cell.boardNumber);
 }

@@ -2,6 +2,7 @@
 
 #include "bws/BwsDatabase.h"
 #include "bws/Clients.h"
+#include "bws/ReceivedData.h"
 #include "event/GridRows.h"
 #include "files/results/ResultFiles.h"
 #include "base/BrixError.h"
@@ -48,16 +49,6 @@ QString scoreText(const RowRecords &r, bool wrongLines)
     if (r.scoreWord == ScoreWords::NotRecognised)
         return QStringLiteral("nie rozpoznany");
     return QString();
-}
-
-// Undoes a command's transaction on its way out with an error: that error is
-// the one to report, not a failed rollback's.
-void rollbackQuietly(BwsDatabase &db)
-{
-    try {
-        db.rollback();
-    } catch (...) {
-    }
 }
 
 // What the terminal sent, in one line: "4 S x N +1 HK", "PASS", "35%-60%".
@@ -318,14 +309,13 @@ EventSession::Correction EventSession::correct(int column, int row, const std::f
         patiently([&] {
             // The row changes only together with its line in the journal.
             bool journaled = false;
-            db.begin();
             try {
+                BwsDatabase::Transaction transaction(db);
                 ApplyCorrection(m_state, db, session, m_grid);
                 m_journal->append(entry);
                 journaled = true;
-                db.commit();
+                transaction.commit();
             } catch (...) {
-                rollbackQuietly(db);
                 m_grid.setRound(column, row, shown);
                 if (journaled) {
                     JournalEntry undone = entry;
@@ -354,16 +344,13 @@ bool EventSession::clearMark(int column, int row)
         entry.after = QStringLiteral("do ponownego przeniesienia");
         const std::optional<int32_t> shown = m_grid.round(column, row);
         return patiently([&] {
-            db.begin();
             try {
-                if (!ClearMark(m_state, db, m_grid, column, row)) {
-                    db.rollback();
+                BwsDatabase::Transaction transaction(db);
+                if (!ClearMark(m_state, db, m_grid, column, row))
                     return false;
-                }
                 m_journal->append(entry);
-                db.commit();
+                transaction.commit();
             } catch (...) {
-                rollbackQuietly(db);
                 m_grid.setRound(column, row, shown);
                 throw;
             }
@@ -377,22 +364,14 @@ void EventSession::clearAllMarks(MessagePrompts &prompts)
     withCommandConnection([&](BwsDatabase &db) {
         JournalEntry entry = journalEntry(JournalKind::AllMarksCleared, 0, 0, 0);
         patiently([&] {
-            const QString mark = bq(ProcessedColumn(m_state.processedSlot));
             entry.before = QStringLiteral("zaznaczonych wierszy: %1")
-                               .arg(db.queryInt(QStringLiteral("SELECT COUNT(*) FROM [ReceivedData] WHERE ") + mark
-                                                + QStringLiteral("<>0")));
+                               .arg(ReceivedData::countMarked(db, m_state.processedSlot));
             entry.after = QStringLiteral("zaznaczonych wierszy: 0");
-            db.begin();
-            try {
-                db.exec(QStringLiteral("UPDATE [ReceivedData] SET ") + mark + QStringLiteral("=0"));
-                m_journal->append(entry);
-                db.commit();
-            } catch (...) {
-                rollbackQuietly(db);
-                throw;
-            }
+            BwsDatabase::Transaction transaction(db);
+            ClearAllMarks(m_state, db, m_grid);
+            m_journal->append(entry);
+            transaction.commit();
         });
-        m_grid.clearData();
     });
     prompts.showInfo(Msg::StartWatchingManually);
 }

@@ -4,28 +4,9 @@
 #include "event/GridRows.h"
 #include "files/tournament/TournamentState.h"
 
-#include <QSqlRecord>
 #include <limits>
 
-QString ProcessedColumn(int32_t processedSlot)
-{
-    if (processedSlot < 1 || processedSlot > 4)
-        return QStringLiteral("Processed");
-    return QStringLiteral("Processed%1").arg(processedSlot);
-}
-
 namespace {
-std::optional<int32_t> intOrEmpty(const QVariant &v)
-{
-    if (v.isNull())
-        return std::nullopt;
-    bool ok = false;
-    const qlonglong n = v.toLongLong(&ok);
-    if (!ok || n < std::numeric_limits<int32_t>::min() || n > std::numeric_limits<int32_t>::max())
-        return std::nullopt;
-    return int32_t(n);
-}
-
 bool fitsInt32(int64_t v)
 {
     return v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max();
@@ -42,43 +23,17 @@ size_t RoundDataIndex::KeyHash::operator()(const Key &k) const noexcept
 
 RoundDataIndex RoundDataIndex::load(BwsDatabase &db)
 {
-    RoundDataIndex index;
-    // A .bws whose RoundData lacks the board-set columns (not made by brix)
-    // still places results, by the printed board number alone. One look at
-    // the catalog; where it cannot be read, the SELECT reports the error.
-    const QSqlRecord columns = db.database().record(QStringLiteral("RoundData"));
-    auto column = [&columns](const QString &name) {
-        return columns.isEmpty() || columns.indexOf(name) >= 0 ? bq(name) : QStringLiteral("NULL");
-    };
-    QSqlQuery q = db.exec(QStringLiteral("SELECT [Section],[Table],[Round],[custom_Tarn],")
-                          + column(QStringLiteral("custom_Komp")) + QLatin1Char(',') + column(QStringLiteral("LowBoard"))
-                          + QLatin1Char(',') + column(QStringLiteral("HighBoard")) + QLatin1Char(',')
-                          + column(QStringLiteral("NSPair")) + QLatin1Char(',') + column(QStringLiteral("EWPair"))
-                          + QLatin1Char(',') + column(QStringLiteral("custom_S")) + QLatin1Char(',')
-                          + column(QStringLiteral("custom_W")) + QStringLiteral(" FROM [RoundData]"));
-    while (q.next()) {
-        const auto section = intOrEmpty(q.value(0));
-        const auto table = intOrEmpty(q.value(1));
-        const auto round = intOrEmpty(q.value(2));
-        if (!section || !table || !round)
-            continue; // a row nobody can be placed at
-        RoundDataRow row{*section,
-                         *table,
-                         *round,
-                         intOrEmpty(q.value(3)),
-                         intOrEmpty(q.value(4)),
-                         intOrEmpty(q.value(5)),
-                         intOrEmpty(q.value(6)),
-                         intOrEmpty(q.value(7)).value_or(0),
-                         intOrEmpty(q.value(8)).value_or(0),
-                         intOrEmpty(q.value(9)).value_or(0),
-                         intOrEmpty(q.value(10)).value_or(0)};
+    return RoundDataIndex(RoundData::read(db));
+}
+
+RoundDataIndex::RoundDataIndex(const std::vector<RoundDataRow> &rows)
+{
+    for (const RoundDataRow &row : rows) {
         const Key k{row.section, row.table, row.round};
-        index.m_rows.emplace(k, row);
-        if (index.m_first.find(k) == index.m_first.end())
-            index.m_first.emplace(k, row);
+        m_rows.emplace(k, row);
+        if (m_first.find(k) == m_first.end())
+            m_first.emplace(k, row);
     }
-    return index;
 }
 
 const RoundDataRow *RoundDataIndex::find(int32_t section, int32_t table, int32_t round) const

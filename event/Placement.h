@@ -1,5 +1,7 @@
 #pragma once
 
+#include "bws/RoundData.h"
+
 #include <QString>
 #include <QVariant>
 #include <cstdint>
@@ -10,36 +12,13 @@
 class BwsDatabase;
 struct TournamentState;
 
-// The yes/no column of ReceivedData that is this copy's processed mark:
-// "Processed" for slot 0, "Processed1".."Processed4" otherwise. Several
-// copies of brix can work on one database, each with its own mark.
-QString ProcessedColumn(int32_t processedSlot);
-
-// One RoundData row as the placement needs it. A column that holds no
-// number (NULL), or that the table does not have, is empty here.
-struct RoundDataRow
-{
-    int32_t section = 0;
-    int32_t table = 0;
-    int32_t round = 0;
-    std::optional<int32_t> tarn;      // custom_Tarn: the result slot
-    std::optional<int32_t> komp;      // custom_Komp: the board set
-    std::optional<int32_t> lowBoard;
-    std::optional<int32_t> highBoard;
-    // Who sits there: the pairs NS and EW, or players N and E with S and W
-    // (custom_S, custom_W) in an individual event; 0 where none.
-    int32_t nsPair = 0;
-    int32_t ewPair = 0;
-    int32_t south = 0;
-    int32_t west = 0;
-};
-
 // RoundData, read once and looked up by (Section, Table, Round). Where the
 // table holds several rows for one key, the first in table order counts.
 class RoundDataIndex
 {
 public:
     static RoundDataIndex load(BwsDatabase &db);
+    explicit RoundDataIndex(const std::vector<RoundDataRow> &rows = {});
 
     const RoundDataRow *find(int32_t section, int32_t table, int32_t round) const;
     // The row with these four values, for commands that start from a grid

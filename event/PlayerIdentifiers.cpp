@@ -3,6 +3,7 @@
 #include "base/Numbers.h"
 
 #include "bws/BwsDatabase.h"
+#include "bws/RoundData.h"
 #include "bws/PlayerDatabase.h"
 #include "files/players/NamesFiles.h"
 #include "base/BrixError.h"
@@ -48,28 +49,19 @@ std::optional<int32_t> intValue(const QVariant &v)
 
 QHash<TableKey, Seating> roundOneSeating(BwsDatabase &bws, bool isPairs)
 {
-    // The two individual columns are only asked for where they mean something,
-    // so a pairs event from an older database without them still reads.
-    const QString columns = isPairs
-        ? QStringLiteral("[Section],[Table],[NSPair],[EWPair]")
-        : QStringLiteral("[Section],[Table],[NSPair],[EWPair],[custom_S],[custom_W]");
-    const QList<QSqlRecord> rows =
-        bws.rows(QStringLiteral("SELECT %1 FROM [RoundData] WHERE [Round] = ?").arg(columns), {1});
     QHash<TableKey, Seating> seating;
-    for (const QSqlRecord &r : rows) {
-        const auto section = intValue(r.value(0));
-        const auto table = intValue(r.value(1));
-        if (!section || !table)
+    for (const RoundDataRow &r : RoundData::read(bws)) {
+        if (r.round != 1)
             continue;
-        const TableKey key(*section, *table);
+        const TableKey key(r.section, r.table);
         if (seating.contains(key))
             continue; // the first row of a table counts, as a lookup would find it
         Seating s;
-        s.nsPair = intValue(r.value(2)).value_or(0);
-        s.ewPair = intValue(r.value(3)).value_or(0);
+        s.nsPair = r.nsPair;
+        s.ewPair = r.ewPair;
         if (!isPairs) {
-            s.sPlayer = intValue(r.value(4)).value_or(0);
-            s.wPlayer = intValue(r.value(5)).value_or(0);
+            s.sPlayer = r.south;
+            s.wPlayer = r.west;
         }
         seating.insert(key, s);
     }

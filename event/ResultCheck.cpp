@@ -1,9 +1,8 @@
 #include "event/ResultCheck.h"
 
 #include "bws/BwsDatabase.h"
-#include "bws/YesNo.h"
+#include "bws/ReceivedData.h"
 #include "event/Placement.h"
-#include "event/ReceivedRows.h"
 #include "files/results/ResultView.h"
 #include "files/results/RowRecords.h"
 #include "files/tournament/TournamentState.h"
@@ -20,14 +19,11 @@ ResultCheckReport CheckResults(const TournamentState &state, BwsDatabase &db)
         RowRecords records;
     };
     std::map<int32_t, Expected> expected;
-    QSqlQuery q = db.exec(QStringLiteral("SELECT ") + ReceivedRowColumns() + QLatin1Char(',')
-                          + bq(ProcessedColumn(state.processedSlot)) + QStringLiteral(" FROM [ReceivedData] ORDER BY [ID]"));
-    while (q.next()) {
-        const ReceivedRow row = ReadReceivedRow(q);
+    for (const auto &[row, marked] : ReceivedData::all(db, state.processedSlot)) {
         const Placement p = PlaceReceived(state, roundData, row.section, row.table, row.round, row.board);
         if (!p.transferable(state))
             continue;
-        if (!ReadYesNo(q.value(ReceivedRowColumnCount)))
+        if (!marked)
             ++report.unmarked;
         const int32_t slot = ResultSlot(p.column, p.slot, state.resultsPerBoard);
         expected[slot] = Expected{row.id, BuildRowRecords(row.result)};

@@ -1,9 +1,8 @@
 #include "event/StatusGrid.h"
 
 #include "bws/BwsDatabase.h"
-#include "bws/YesNo.h"
+#include "bws/ReceivedData.h"
 #include "event/Placement.h"
-#include "event/ReceivedRows.h"
 #include "base/BrixError.h"
 #include "files/tournament/TournamentState.h"
 
@@ -171,12 +170,8 @@ void RefreshGrid(const TournamentState &state, BwsDatabase &db, StatusGrid &grid
 void RefreshGrid(const TournamentState &state, BwsDatabase &db, StatusGrid &grid, const RoundDataIndex &roundData,
                  const std::function<void(const Placement &, const ReceivedRow &)> &seen)
 {
-    const QString mark = bq(ProcessedColumn(state.processedSlot));
-    QSqlQuery q = db.exec(QStringLiteral("SELECT ") + ReceivedRowColumns() + QStringLiteral(" FROM [ReceivedData] WHERE ")
-                          + mark + QStringLiteral("<>0 ORDER BY [ID]"));
     StatusGrid::Batch batch(grid);
-    while (q.next()) {
-        const ReceivedRow row = ReadReceivedRow(q);
+    for (const ReceivedRow &row : ReceivedData::marked(db, state.processedSlot)) {
         const Placement p = PlaceReceived(state, roundData, row.section, row.table, row.round, row.board);
         if (!p.inGrid(state))
             continue;

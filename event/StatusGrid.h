@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bws/ReceivedData.h"
 #include "event/GridRows.h"
 
 #include <QString>
@@ -12,7 +13,6 @@
 class BwsDatabase;
 class RoundDataIndex;
 struct Placement;
-struct ReceivedRow;
 class StatusGrid;
 struct TournamentState;
 

@@ -1,7 +1,7 @@
 #include "event/TransferPass.h"
 
 #include "bws/BwsDatabase.h"
-#include "bws/YesNo.h"
+#include "bws/ReceivedData.h"
 #include "event/Placement.h"
 #include "event/StatusGrid.h"
 #include "files/results/RowRecords.h"
@@ -31,36 +31,15 @@ ResultTransfer::ResultTransfer(TournamentState &state, StatusGrid *grid) : m_sta
 
 void ResultTransfer::ensureMarkIndex(BwsDatabase &db)
 {
-    // An index on this copy's mark makes a pass cost what its new rows cost,
-    // however long ReceivedData grows. Only on the SQLite engine, whose file
-    // is ours; the Access file stays exactly as Bridgemate Pro Control
-    // expects it. Failing to create it (the file locked just now) only costs
-    // speed, so it is tried once and never reported.
-    //
-    // It must not wait for a lock either: a pass that meets the terminals'
-    // server would wait twice, here and at its own statement. Through Qt's
-    // own SQLite driver the wait is switched off for this one statement.
+    // Failing to make the index (the file locked just now) only costs speed,
+    // so it is tried once and never reported.
     if (m_indexTried || db.engine() != BwsDatabase::Engine::Sqlite)
         return;
     m_indexTried = true;
-    const QString column = ProcessedColumn(m_state.processedSlot);
-    int wait = -1;
     try {
-        if (db.driver() == BwsDatabase::Driver::Native) {
-            wait = db.queryInt(QStringLiteral("PRAGMA busy_timeout"));
-            db.exec(QStringLiteral("PRAGMA busy_timeout=0"));
-        }
-        db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS [brix_%1] ON [ReceivedData] ([%1])").arg(column));
+        ReceivedData::ensureMarkIndex(db, m_state.processedSlot);
     } catch (const BrixError &) {
         m_indexTried = false;
-    }
-    if (wait < 0)
-        return;
-    try {
-        db.exec(QStringLiteral("PRAGMA busy_timeout=%1").arg(wait));
-    } catch (const BrixError &) {
-        // Setting a number on the connection needs no lock and does not fail;
-        // should it, statements give up at once and the next pass tries again.
     }
 }
 
@@ -100,11 +79,10 @@ PassOutcome ResultTransfer::PollResults(BwsDatabase &db)
     m_last = PassOutcome();
     BusyGuard busy(m_busy);
     ensureMarkIndex(db);
-    const QString mark = bq(ProcessedColumn(m_state.processedSlot));
 
     // Read the new rows first and let go of the table, so the terminals'
     // server is not kept waiting while Tarn's files are written.
-    const std::vector<ReceivedRow> rows = readNewRows(db, mark);
+    const std::vector<ReceivedRow> rows = ReceivedData::unmarked(db, m_state.processedSlot);
     // Most ticks find nothing new: the movement is read only when there is
     // a row to place.
     if (rows.empty())
@@ -129,23 +107,13 @@ PassOutcome ResultTransfer::PollResults(BwsDatabase &db)
         // the marks cannot be stored, those results are simply written again
         // by the next pass.
         try {
-            commitMarks(db, mark, written);
+            commitMarks(db, written);
         } catch (const BrixError &) {
         }
         throw;
     }
-    commitMarks(db, mark, written);
+    commitMarks(db, written);
     return m_last;
-}
-
-std::vector<ReceivedRow> ResultTransfer::readNewRows(BwsDatabase &db, const QString &mark) const
-{
-    std::vector<ReceivedRow> rows;
-    QSqlQuery q = db.exec(QStringLiteral("SELECT ") + ReceivedRowColumns() + QStringLiteral(" FROM [ReceivedData] WHERE (")
-                          + mark + QStringLiteral("=0 OR ") + mark + QStringLiteral(" IS NULL) ORDER BY [ID]"));
-    while (q.next())
-        rows.push_back(ReadReceivedRow(q));
-    return rows;
 }
 
 // Places one row, scores it, writes its records into Tarn's files and puts
@@ -184,32 +152,23 @@ std::optional<TransferredResult> ResultTransfer::transfer(const ReceivedRow &row
 // brix or brixcli): it was written as it was, not as it is now, and the next
 // pass writes what it holds. The marks come first so that the check runs
 // under this transaction's write lock.
-void ResultTransfer::commitMarks(BwsDatabase &db, const QString &mark, const std::vector<const ReceivedRow *> &written) const
+void ResultTransfer::commitMarks(BwsDatabase &db, const std::vector<const ReceivedRow *> &written) const
 {
     if (written.empty())
         return;
-    db.begin();
-    try {
-        QSqlQuery update = db.prepare(QStringLiteral("UPDATE [ReceivedData] SET ") + mark + QStringLiteral("=? WHERE [ID]=?"));
-        // One batch: through the bridge that is one request, not one per row.
-        QList<QVariantList> marks;
-        for (const ReceivedRow *r : written)
-            marks.append({true, QVariant::fromValue<qlonglong>(r->id)});
-        db.runBatch(update, marks);
-        const std::vector<bool> unchanged = unchangedSinceRead(db, written);
-        QList<QVariantList> unmarks;
-        for (size_t k = 0; k < written.size(); ++k)
-            if (!unchanged[k])
-                unmarks.append({false, QVariant::fromValue<qlonglong>(written[k]->id)});
-        db.runBatch(update, unmarks);
-        db.commit();
-    } catch (...) {
-        try {
-            db.rollback();
-        } catch (...) {
-        }
-        throw;
-    }
+    BwsDatabase::Transaction transaction(db);
+    std::vector<int64_t> ids;
+    ids.reserve(written.size());
+    for (const ReceivedRow *r : written)
+        ids.push_back(r->id);
+    ReceivedData::setMarks(db, m_state.processedSlot, ids, true);
+    const std::vector<bool> unchanged = unchangedSinceRead(db, written);
+    std::vector<int64_t> changed;
+    for (size_t k = 0; k < written.size(); ++k)
+        if (!unchanged[k])
+            changed.push_back(written[k]->id);
+    ReceivedData::setMarks(db, m_state.processedSlot, changed, false);
+    transaction.commit();
 }
 
 // For each written row (in ID order), whether the database still holds it
@@ -217,24 +176,16 @@ void ResultTransfer::commitMarks(BwsDatabase &db, const QString &mark, const std
 std::vector<bool> ResultTransfer::unchangedSinceRead(BwsDatabase &db, const std::vector<const ReceivedRow *> &written)
 {
     std::vector<bool> unchanged(written.size(), false);
-    QSqlQuery now = db.exec(QStringLiteral("SELECT ") + ReceivedRowColumns()
-                                + QStringLiteral(" FROM [ReceivedData] WHERE [ID]>=? AND [ID]<=? ORDER BY [ID]"),
-                            {QVariant::fromValue<qlonglong>(written.front()->id),
-                             QVariant::fromValue<qlonglong>(written.back()->id)});
+    const std::vector<ReceivedRow> now = ReceivedData::range(db, written.front()->id, written.back()->id);
     size_t k = 0; // both lists run in ID order
-    while (k < written.size() && now.next()) {
-        const int64_t id = now.value(0).toLongLong();
-        while (k < written.size() && written[k]->id < id)
+    for (const ReceivedRow &row : now) {
+        while (k < written.size() && written[k]->id < row.id)
             ++k;
-        if (k == written.size() || written[k]->id != id)
-            continue;
-        // Column by column as read: no row is built for the comparison.
-        bool same = true;
-        for (int i = 1; same && i < ReceivedRowColumnCount; ++i)
-            same = now.value(i) == written[k]->values.at(i - 1);
-        unchanged[k] = same;
+        if (k == written.size())
+            break;
+        if (written[k]->id == row.id)
+            unchanged[k] = row.values == written[k]->values;
     }
-    now.finish();
     return unchanged;
 }
 

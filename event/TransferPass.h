@@ -1,6 +1,6 @@
 #pragma once
 
-#include "event/ReceivedRows.h"
+#include "bws/ReceivedData.h"
 #include "files/results/ResultFiles.h"
 #include "base/BrixError.h"
 
@@ -92,9 +92,8 @@ public:
 
 private:
     void ensureMarkIndex(BwsDatabase &db);
-    std::vector<ReceivedRow> readNewRows(BwsDatabase &db, const QString &mark) const;
     std::optional<TransferredResult> transfer(const ReceivedRow &row, const RoundDataIndex &roundData);
-    void commitMarks(BwsDatabase &db, const QString &mark, const std::vector<const ReceivedRow *> &written) const;
+    void commitMarks(BwsDatabase &db, const std::vector<const ReceivedRow *> &written) const;
     static std::vector<bool> unchangedSinceRead(BwsDatabase &db, const std::vector<const ReceivedRow *> &written);
 
     TournamentState &m_state;

@@ -1,6 +1,8 @@
 #include "app/bmsim/BmSimulator.h"
 
 #include "bws/BwsDatabase.h"
+#include "bws/ReceivedData.h"
+#include "bws/RoundData.h"
 #include "base/BrixError.h"
 #include "app/bmsim/PlayerRoster.h"
 #include "app/bmsim/SimRandom.h"
@@ -24,6 +26,7 @@ constexpr int64_t MaxPlannedRows = 1'000'000;
 constexpr int BusyGiveUpMs = 120'000;
 
 int intOf(const QSqlRecord &r, int i) { return r.isNull(i) ? 0 : r.value(i).toInt(); }
+int intOf(const std::optional<int32_t> &v) { return v.value_or(0); }
 
 // A later row for a place already entered, waiting for its turn.
 struct Later
@@ -46,24 +49,14 @@ public:
         QDeadlineTimer deadline(BusyGiveUpMs);
         for (;;) {
             try {
-                m_db.begin();
+                BwsDatabase::Transaction transaction(m_db);
                 statements();
-                m_db.commit();
+                transaction.commit();
                 return;
             } catch (const BrixBusyError &e) {
-                try {
-                    m_db.rollback();
-                } catch (const BrixError &) {
-                }
                 if (deadline.hasExpired())
                     throw BrixError(e.text() + QStringLiteral(" (still locked after %1 s)").arg(BusyGiveUpMs / 1000));
                 QThread::msleep(100);
-            } catch (...) {
-                try {
-                    m_db.rollback();
-                } catch (const BrixError &) {
-                }
-                throw;
             }
         }
     }
@@ -171,15 +164,11 @@ SimSummary BmSimulator::run()
     // The movement, round by round. Empty slots and tables where a pair sits
     // out (pair number 0) get no results.
     Writer writer(*db);
-    QList<QSqlRecord> movement;
-    writer.transaction([&] {
-        movement = db->rows(QStringLiteral(
-            "SELECT [Section],[Table],[Round],[NSPair],[EWPair],[LowBoard],[HighBoard] FROM [RoundData] "
-            "ORDER BY [Round],[Section],[Table],[custom_Komp],[LowBoard]"));
-    });
+    std::vector<RoundDataRow> movement;
+    writer.transaction([&] { movement = RoundData::read(*db, RoundData::Order::Play); });
     std::map<int, std::vector<Place>> rounds;
-    for (const QSqlRecord &r : std::as_const(movement)) {
-        Place p{intOf(r, 0), intOf(r, 1), intOf(r, 2), intOf(r, 3), intOf(r, 4), intOf(r, 5), intOf(r, 6)};
+    for (const RoundDataRow &r : movement) {
+        Place p{r.section, r.table, r.round, r.nsPair, r.ewPair, intOf(r.lowBoard), intOf(r.highBoard)};
         if (p.table < 1 || p.round < 1 || p.pairNS < 1 || p.pairEW < 1)
             continue;
         if (int64_t(p.highBoard) - p.lowBoard >= MaxBoardsPerRow)
@@ -261,17 +250,15 @@ SimSummary BmSimulator::run()
         update.finish();
     }
 
-    QSqlQuery insert = db->prepare(QStringLiteral(
-        "INSERT INTO [ReceivedData] ([Section],[Table],[Round],[Board],[PairNS],[PairEW],[Declarer],[NS/EW],"
-        "[Contract],[Result],[LeadCard],[Remarks],[DateLog],[TimeLog],[Erased]) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
+    auto appender = std::make_unique<ReceivedData::Appender>(*db);
     const size_t lockAt = plan.size() / 2;
     auto holdLock = [&] {
         // What a busy server looks like to a reader: nobody gets in.
         QDeadlineTimer deadline(BusyGiveUpMs);
-        for (;;) {
+        std::unique_ptr<BwsDatabase::Transaction> exclusive;
+        while (!exclusive) {
             try {
-                db->exec(QStringLiteral("BEGIN EXCLUSIVE TRANSACTION"));
-                break;
+                exclusive = std::make_unique<BwsDatabase::Transaction>(*db, BwsDatabase::Transaction::Lock::Exclusive);
             } catch (const BrixBusyError &) {
                 if (deadline.hasExpired())
                     throw;
@@ -279,7 +266,7 @@ SimSummary BmSimulator::run()
             }
         }
         QThread::msleep(unsigned(o.holdLockMs));
-        db->exec(QStringLiteral("COMMIT"));
+        exclusive->commit();
         summary.lockHeld = true;
     };
 
@@ -298,9 +285,9 @@ SimSummary BmSimulator::run()
             for (size_t k = i; k < end; ++k) {
                 const Row &r = plan[k];
                 const TerminalResult &t = r.result;
-                db->run(insert, {r.section, r.table, r.round, r.board, r.pairNS, r.pairEW,
-                                 t.declarerPair(r.pairNS, r.pairEW), t.declarer, t.contract, t.result, t.leadCard,
-                                 t.remarks, date, time, r.erased});
+                appender->append({r.section, r.table, r.round, r.board, r.pairNS, r.pairEW,
+                                  t.declarerPair(r.pairNS, r.pairEW), t.declarer, t.contract, t.result, t.leadCard,
+                                  t.remarks, date, time, r.erased});
             }
         });
         for (size_t k = i; k < end; ++k) {
@@ -313,7 +300,7 @@ SimSummary BmSimulator::run()
         }
         i = end;
     }
-    insert.finish();
+    appender.reset();
 
     if (!o.playerDatabase.isEmpty())
         PlayerRoster::writeDatabase(o.playerDatabase, players);

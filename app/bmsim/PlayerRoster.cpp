@@ -90,7 +90,7 @@ void PlayerRoster::writeDatabase(const QString &path, const QList<SimPlayer> &pl
     if (!db->database().tables().contains(QStringLiteral("players"), Qt::CaseInsensitive))
         db->exec(QStringLiteral("CREATE TABLE [players] ([ID] TEXT(5) NOT NULL PRIMARY KEY,[IMIE] TEXT(40),"
                                 "[NAZWISKO] TEXT(60),[WK] TEXT(4),[OKREG] TEXT(40),[INFO] TEXT(80),[KLUB] TEXT(80))"));
-    db->begin();
+    BwsDatabase::Transaction transaction(*db);
     QSqlQuery remove = db->prepare(QStringLiteral("DELETE FROM [players] WHERE [ID] = ?"));
     QSqlQuery insert = db->prepare(QStringLiteral(
         "INSERT INTO [players] ([ID],[IMIE],[NAZWISKO],[WK],[OKREG],[INFO],[KLUB]) VALUES (?,?,?,?,?,?,?)"));
@@ -100,5 +100,5 @@ void PlayerRoster::writeDatabase(const QString &path, const QList<SimPlayer> &pl
     }
     remove.finish();
     insert.finish();
-    db->commit();
+    transaction.commit();
 }

@@ -5,6 +5,7 @@
 
 #include "event/Placement.h"
 #include "event/ScriptedPrompts.h"
+#include "bws/ReceivedData.h"
 #include "base/BrixError.h"
 
 namespace {

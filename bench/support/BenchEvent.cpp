@@ -20,7 +20,7 @@ int BenchEvent::addAllResults(BwsDatabase &db, int limit)
     static const char *const contracts[] = {"4 S", "3 NT", "2 H x", "PASS", "1 C", "6 D", "3 NT x", "4 H xx"};
     static const char *const declarers[] = {"N", "E", "S", "W"};
     static const char *const results[] = {"=", "+1", "-1", "=", "-2", "+2", "=", "-3"};
-    db.begin();
+    BwsDatabase::Transaction transaction(db);
     QSqlQuery insert = db.prepare(QStringLiteral(
         "INSERT INTO [ReceivedData] ([Section],[Table],[Round],[Board],[PairNS],[PairEW],[NS/EW],[Contract],"
         "[Result],[LeadCard],[Remarks]) VALUES (?,?,?,?,0,0,?,?,?,?,?)"));
@@ -33,7 +33,7 @@ int BenchEvent::addAllResults(BwsDatabase &db, int limit)
                     db.run(insert, {s, t, r, b, declarers[n % 4], contracts[n % 8], results[(n / 8) % 8],
                                     QStringLiteral("HK"), n % 97 == 0 ? QStringLiteral("*") : QString()});
             }
-    db.commit();
+    transaction.commit();
     return n;
 }
 

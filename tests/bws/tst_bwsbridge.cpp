@@ -227,9 +227,9 @@ private slots:
         QList<QVariantList> rows;
         for (int i = 1; i <= 500; ++i)
             rows.append({i, QStringLiteral("wiersz %1").arg(i), i % 2 == 0});
-        db->begin();
+        BwsDatabase::Transaction transaction(*db);
         db->runBatch(insert, rows);
-        db->commit();
+        transaction.commit();
         QCOMPARE(countOf(*db, QStringLiteral("Probe")), 500);
         QCOMPARE(db->queryInt(QStringLiteral("SELECT COUNT(*) FROM [Probe] WHERE [b] <> 0")), 250);
         QSqlQuery update = db->prepare(QStringLiteral("UPDATE [Probe] SET [b] = ? WHERE [id] = ?"));
@@ -341,10 +341,10 @@ private slots:
             HeldDatabase other(path, HeldDatabase::Hold::Writing);
             QVERIFY(other.isHeld());
             QCOMPARE(db->queryInt(QStringLiteral("SELECT COUNT(*) FROM [Clients]")), 0);
-            db->begin();
+            BwsDatabase::Transaction transaction(*db);
             QVERIFY_THROWS_EXCEPTION(BrixBusyError,
                                      db->exec(QStringLiteral("INSERT INTO [Clients] ([Computer]) VALUES (?)"), {"PC1"}));
-            db->rollback();
+            transaction.rollback();
         }
         db->exec(QStringLiteral("INSERT INTO [Clients] ([Computer]) VALUES (?)"), {"PC1"});
         QCOMPARE(db->queryInt(QStringLiteral("SELECT COUNT(*) FROM [Clients]")), 2); // the other program's row too
@@ -404,12 +404,16 @@ private slots:
     void transactions()
     {
         auto db = openBridged(newBws());
-        db->begin();
-        db->exec(QStringLiteral("INSERT INTO [Clients] ([Computer]) VALUES (?)"), {"PC1"});
-        db->rollback();
-        db->begin();
-        db->exec(QStringLiteral("INSERT INTO [Clients] ([Computer]) VALUES (?)"), {"PC2"});
-        db->commit();
+        {
+            BwsDatabase::Transaction undone(*db);
+            db->exec(QStringLiteral("INSERT INTO [Clients] ([Computer]) VALUES (?)"), {"PC1"});
+            undone.rollback();
+        }
+        {
+            BwsDatabase::Transaction kept(*db);
+            db->exec(QStringLiteral("INSERT INTO [Clients] ([Computer]) VALUES (?)"), {"PC2"});
+            kept.commit();
+        }
         QCOMPARE(db->rows(QStringLiteral("SELECT [Computer] FROM [Clients]")).value(0).value(0).toString(),
                  QStringLiteral("PC2"));
         QCOMPARE(countOf(*db, QStringLiteral("Clients")), 1);
@@ -566,18 +570,20 @@ private slots:
     void bridgeLostInsideATransaction()
     {
         auto db = openBridged(newBws());
-        db->begin();
-        db->exec(QStringLiteral("INSERT INTO [Clients] ([Computer]) VALUES (?)"), {"PC1"});
-        QVERIFY(killProcess(db->bridgeProcessId()));
-        QString text = brixErrorText([&] { db->exec(QStringLiteral("INSERT INTO [Clients] ([Computer]) VALUES (?)"), {"PC2"}); });
-        QVERIFY(!text.isEmpty());
-        text = brixErrorText([&] { db->exec(QStringLiteral("INSERT INTO [Clients] ([Computer]) VALUES (?)"), {"PC3"}); });
-        QVERIFY2(text.contains(QStringLiteral("transakcja")), qPrintable(text));
-        QVERIFY(!brixErrorText([&] { db->commit(); }).isEmpty());
-        db->rollback();
-        db->begin();
+        {
+            BwsDatabase::Transaction lost(*db);
+            db->exec(QStringLiteral("INSERT INTO [Clients] ([Computer]) VALUES (?)"), {"PC1"});
+            QVERIFY(killProcess(db->bridgeProcessId()));
+            QString text =
+                brixErrorText([&] { db->exec(QStringLiteral("INSERT INTO [Clients] ([Computer]) VALUES (?)"), {"PC2"}); });
+            QVERIFY(!text.isEmpty());
+            text = brixErrorText([&] { db->exec(QStringLiteral("INSERT INTO [Clients] ([Computer]) VALUES (?)"), {"PC3"}); });
+            QVERIFY2(text.contains(QStringLiteral("transakcja")), qPrintable(text));
+            QVERIFY(!brixErrorText([&] { lost.commit(); }).isEmpty());
+        } // rolled back on the way out
+        BwsDatabase::Transaction again(*db);
         db->exec(QStringLiteral("INSERT INTO [Clients] ([Computer]) VALUES (?)"), {"PC4"});
-        db->commit();
+        again.commit();
         QCOMPARE(db->rows(QStringLiteral("SELECT [Computer] FROM [Clients]")).value(0).value(0).toString(),
                  QStringLiteral("PC4"));
         QCOMPARE(countOf(*db, QStringLiteral("Clients")), 1);

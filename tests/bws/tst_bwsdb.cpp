@@ -447,13 +447,17 @@ private slots:
         const QString path = newBws();
         {
             auto db = BwsDatabase::open(path);
-            db->begin();
-            db->exec(QStringLiteral("INSERT INTO [Clients] ([Computer]) VALUES (?)"), {"PC1"});
-            db->rollback();
-            db->begin();
-            db->exec(QStringLiteral("INSERT INTO [Clients] ([Computer]) VALUES (?)"), {"PC2"});
-            db->commit();
-            db->begin();
+            {
+                BwsDatabase::Transaction undone(*db);
+                db->exec(QStringLiteral("INSERT INTO [Clients] ([Computer]) VALUES (?)"), {"PC1"});
+                undone.rollback();
+            }
+            {
+                BwsDatabase::Transaction kept(*db);
+                db->exec(QStringLiteral("INSERT INTO [Clients] ([Computer]) VALUES (?)"), {"PC2"});
+                kept.commit();
+            }
+            BwsDatabase::Transaction cut(*db);
             db->exec(QStringLiteral("INSERT INTO [Clients] ([Computer]) VALUES (?)"), {"PC3"});
             // an error ends the pass here, before the commit
         }

@@ -68,7 +68,7 @@ class TestEventSettings : public QObject
         if (!error.isEmpty())
             throw BrixError(error);
         auto db = BwsDatabase::open(path);
-        db->begin();
+        BwsDatabase::Transaction transaction(*db);
         for (int table = 1; table <= 2; ++table)
             db->exec(QStringLiteral("INSERT INTO [Tables] ([Section],[Table],[ComputerID]) VALUES (?,?,?)"), {1, table, 1});
         QVariantMap row = BuiltSettings;
@@ -83,7 +83,7 @@ class TestEventSettings : public QObject
             values << it.value();
         }
         db->exec(QStringLiteral("INSERT INTO [Settings] (%1) VALUES (%2)").arg(columns.join(','), marks.join(',')), values);
-        db->commit();
+        transaction.commit();
         // 4 tables (first number 10004: no percentages), 3 rounds, 2 boards a
         // round, 2 sections, ..., 16 pairs, 8 results a board, 6 boards, 1 extra table.
         const QByteArray header = pairs ? "10004 3 2 2 0 0 0 16 8 0 0 0 0 6 1\r\n"
@@ -99,12 +99,12 @@ class TestEventSettings : public QObject
         if (!error.isEmpty())
             throw BrixError(error);
         auto db = BwsDatabase::open(path);
-        db->begin();
+        BwsDatabase::Transaction transaction(*db);
         db->exec(QStringLiteral("CREATE TABLE [players] ([ID] TEXT(5),[IMIE] TEXT(30),[NAZWISKO] TEXT(30))"));
         for (int i = 1; i <= players; ++i)
             db->exec(QStringLiteral("INSERT INTO [players] VALUES (?,?,?)"),
                      {QStringLiteral("%1").arg(1000 + i, 5, 10, QLatin1Char('0')), "Jan", "Kowalski"});
-        db->commit();
+        transaction.commit();
         return path;
     }
 

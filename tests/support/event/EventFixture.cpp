@@ -32,7 +32,7 @@ EventFixture::EventFixture(int sections, int tables, int rounds, int boardsPerRo
     if (!error.isEmpty())
         throw BrixError(error);
     auto db = open();
-    db->begin();
+    BwsDatabase::Transaction transaction(*db);
     QSqlQuery insert = db->prepare(QStringLiteral(
         "INSERT INTO [RoundData] ([Section],[Table],[Round],[NSPair],[EWPair],[LowBoard],[HighBoard],"
         "[custom_Tarn],[custom_Komp],[custom_S],[custom_W]) VALUES (?,?,?,?,?,?,?,?,?,0,0)"));
@@ -44,7 +44,7 @@ EventFixture::EventFixture(int sections, int tables, int rounds, int boardsPerRo
                                  firstBoardOf(j), firstBoardOf(j) + boardsPerRound - 1, (s - 1) * rounds + r, j});
             }
     db->exec(QStringLiteral("INSERT INTO [Settings] ([custom_pairs]) VALUES (?)"), {true});
-    db->commit();
+    transaction.commit();
 }
 
 std::unique_ptr<BwsDatabase> EventFixture::open(int busyTimeoutMs) const
