@@ -81,7 +81,7 @@ void EventSession::open(const QString &bwsPath)
     m_roundData.reset();
     m_cells.clear();
     m_lastPass = QDateTime();
-    m_journal = std::make_unique<Journal>(m_state.tournamentBase);
+    m_journal = std::make_unique<Journal>(m_state.files());
     m_corrected.clear();
     try {
         for (const JournalEntry &e : m_journal->entries())

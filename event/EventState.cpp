@@ -8,15 +8,15 @@
 
 void LoadEventState(TournamentState &state, const QString &bwsPath, BwsDatabase &db)
 {
-    LoadEventState(state, cutExtension(bwsPath), ReadIsPairs(db));
+    LoadEventState(state, TournamentFiles(cutExtension(bwsPath), ReadIsPairs(db)));
 }
 
-void LoadEventState(TournamentState &state, const QString &base, bool isPairs)
+void LoadEventState(TournamentState &state, const TournamentFiles &files)
 {
     TournamentState loaded = state;
-    loaded.isPairs = isPairs;
-    loaded.tournamentBase = base;
-    TournamentFileSource source(base, isPairs);
+    loaded.isPairs = files.isPairs();
+    loaded.tournamentBase = files.base();
+    TournamentFileSource source(files);
     ReadTournamentHeader(source, loaded);
     FillBoardNumbers(source, loaded);
     state = std::move(loaded);

@@ -3,6 +3,7 @@
 #include <QString>
 
 class BwsDatabase;
+class TournamentFiles;
 struct TournamentState;
 
 // Loading a running event: what the commands on it need to know, read from
@@ -16,6 +17,5 @@ struct TournamentState;
 // (custom_pairs; true when it cannot be read).
 void LoadEventState(TournamentState &state, const QString &bwsPath, BwsDatabase &db);
 
-// The event of the tournament `base` (its path without extension) when no
-// .bws is at hand: isPairs as given.
-void LoadEventState(TournamentState &state, const QString &base, bool isPairs);
+// The event of a tournament when no .bws is at hand.
+void LoadEventState(TournamentState &state, const TournamentFiles &files);

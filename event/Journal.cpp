@@ -1,5 +1,7 @@
 #include "event/Journal.h"
 
+#include "base/TournamentFiles.h"
+
 #include "base/BrixError.h"
 #include "base/Numbers.h"
 
@@ -43,12 +45,7 @@ JournalEntry JournalEntry::fromLine(const QString &line)
     return e;
 }
 
-Journal::Journal(const QString &tournamentBase) : m_path(pathFor(tournamentBase)) {}
-
-QString Journal::pathFor(const QString &tournamentBase)
-{
-    return tournamentBase + QStringLiteral("-dziennik.txt");
-}
+Journal::Journal(const TournamentFiles &files) : m_path(files.journal()) {}
 
 void Journal::append(const JournalEntry &entry) const
 {

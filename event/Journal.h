@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <cstdint>
 
+class TournamentFiles;
+
 // The journal of an event: every change a director makes to the results
 // (a correction, a mark cleared, all marks cleared) and every pass that took
 // results, one line each, appended to a UTF-8 text file beside the
@@ -40,10 +42,8 @@ inline const QString Pass = QStringLiteral("przebieg");
 class Journal
 {
 public:
-    // The journal of the tournament at `tournamentBase` (the path without
-    // its extension).
-    explicit Journal(const QString &tournamentBase);
-    static QString pathFor(const QString &tournamentBase);
+    // The journal of a tournament (TournamentFiles::journal).
+    explicit Journal(const TournamentFiles &files);
     const QString &path() const { return m_path; }
 
     // Appends one line, flushed to the disk before it returns. Throws

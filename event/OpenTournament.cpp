@@ -8,10 +8,10 @@
 
 bool OpenTournament(TournamentState &state, const QString &chosenFile, TournamentPrompts &prompts)
 {
-    TournamentFileSource source(chosenFile);
+    TournamentFileSource source(TournamentFiles::chosen(chosenFile));
     TournamentReading reading(source);
     const TournamentHeader &h = reading.header();
-    CreateKntFile(source.base(),
+    CreateKntFile(TournamentFiles::chosen(chosenFile),
                   checked::mul(h.resultsPerBoard, h.boardCount, reading.file() + QStringLiteral(": liczba zapisów")));
     std::optional<TournamentState> read = reading.finish(prompts);
     if (!read)

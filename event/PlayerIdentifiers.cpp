@@ -107,28 +107,13 @@ size_t firstSlotOf(const std::vector<PlayerSlot> &slotTable, int32_t number)
     return size_t(it - slotTable.begin());
 }
 
-QString bwsPath(const TournamentState &state)
-{
-    return tarnPath(state.tournamentBase, QStringLiteral(".bws"));
-}
-
-QString listFileOf(const TournamentState &state)
-{
-    return tarnPath(state.tournamentBase, state.isPairs ? QStringLiteral(".LU2") : QStringLiteral(".LU1"));
-}
-
-QString recordFileOf(const TournamentState &state)
-{
-    return tarnPath(state.tournamentBase, state.isPairs ? QStringLiteral(".LUC") : QStringLiteral(".LZA"));
-}
-
 // Build the slots and fill in the identifiers from the event's .bws; the
 // database is closed again before anything is looked up.
 std::vector<PlayerSlot> slotsWithIdentifiers(const TournamentState &state, IdNormalisation normalisation,
                                              int &placed)
 {
     std::vector<PlayerSlot> slotTable = BuildPlayerSlots(state);
-    const std::unique_ptr<BwsDatabase> bws = BwsDatabase::open(bwsPath(state));
+    const std::unique_ptr<BwsDatabase> bws = BwsDatabase::open(state.files().bws());
     placed = AssignIdentifiers(state, *bws, slotTable, normalisation);
     return slotTable;
 }
@@ -184,7 +169,7 @@ QByteArray NormaliseIdentifier(const QString &typed, IdNormalisation normalisati
 
 std::vector<PlayerSlot> BuildPlayerSlots(const TournamentState &state)
 {
-    TournamentFileSource source(state.tournamentBase, state.isPairs);
+    TournamentFileSource source(state.files());
     const std::vector<int32_t> list = ReadPairList(source, state);
     const size_t perEntry = state.isPairs ? 2 : 1;
     std::vector<PlayerSlot> slotTable(1 + list.size() * perEntry);
@@ -297,10 +282,10 @@ NamesRun ResolveFromPlayerDatabase(const TournamentState &state, MessagePrompts 
         }
     }
 
-    run.listFile = listFileOf(state);
-    run.listWritten = WriteNamesList(state.tournamentBase, state.isPairs, slotTable, prompts);
-    run.recordFile = recordFileOf(state);
-    run.recordWritten = WriteNamesRecords(state.tournamentBase, state.isPairs, slotTable, true, prompts);
+    run.listFile = state.files().namesList();
+    run.listWritten = WriteNamesList(state.files(), slotTable, prompts);
+    run.recordFile = state.files().namesRecords();
+    run.recordWritten = WriteNamesRecords(state.files(), slotTable, true, prompts);
     return run;
 }
 
@@ -325,7 +310,7 @@ NamesRun ResolveFromNamesBase(const TournamentState &state, MessagePrompts &prom
         ++run.playersFound;
     }
 
-    run.recordFile = recordFileOf(state);
-    run.recordWritten = WriteNamesRecords(state.tournamentBase, state.isPairs, slotTable, false, prompts);
+    run.recordFile = state.files().namesRecords();
+    run.recordWritten = WriteNamesRecords(state.files(), slotTable, false, prompts);
     return run;
 }

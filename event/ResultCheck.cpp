@@ -28,8 +28,8 @@ ResultCheckReport CheckResults(const TournamentState &state, BwsDatabase &db)
         const int32_t slot = ResultSlot(p.column, p.slot, state.resultsPerBoard);
         expected[slot] = Expected{row.id, BuildRowRecords(row.result)};
     }
-    const QList<ScoreWord> scores = ReadScoreWords(state.tournamentBase, state.isPairs);
-    const QList<ContractRecord> contracts = ReadContractRecords(state.tournamentBase);
+    const QList<ScoreWord> scores = ReadScoreWords(state.files());
+    const QList<ContractRecord> contracts = ReadContractRecords(state.files());
     for (const auto &[slot, e] : expected) {
         ++report.slotsChecked;
         if (slot >= scores.size() || slot >= contracts.size()) {

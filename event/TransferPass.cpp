@@ -126,7 +126,7 @@ std::optional<TransferredResult> ResultTransfer::transfer(const ReceivedRow &row
         return std::nullopt;
     const RowRecords records = BuildRowRecords(row.result);
     const int32_t resultSlot = ResultSlot(p.column, p.slot, m_state.resultsPerBoard);
-    WriteResult(m_state.tournamentBase, m_state.isPairs, resultSlot, records.scoreWord, records.contract);
+    WriteResult(m_state.files(), resultSlot, records.scoreWord, records.contract);
     // Placed, so all four are 32-bit whole numbers.
     TransferredResult t;
     t.id = row.id;

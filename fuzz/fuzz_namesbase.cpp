@@ -1,5 +1,5 @@
-// The names base of Rolvex (.BAN) read from an arbitrary file: every record
-// and every lookup must stay inside the bytes read.
+// The names base of Rolvex (.BAN) read from arbitrary bytes: every record and
+// every lookup must stay inside them. No file is written or read.
 //
 // Input: the file. The identifiers looked up are taken from the file itself
 // (so that lookups hit) and from its last bytes (so that they mostly miss).
@@ -10,13 +10,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
-    fuzz::Scratch &scratch = fuzz::Scratch::instance();
-    scratch.clear();
-    scratch.write(QStringLiteral("NAZWISKA.BAN"), bytes);
-
     try {
-        // Found whatever the case of the name asked for.
-        const NamesBase base = OpenNamesBase(scratch.path(QStringLiteral("nazwiska.ban")));
+        const NamesBase base(bytes, QStringLiteral("NAZWISKA.BAN"));
         const NamesBase::Layout &layout = base.layout();
         if (base.count() != bytes.size() / layout.recordLength)
             fuzz::finding("record count differs from the file size");

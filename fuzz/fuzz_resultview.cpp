@@ -1,9 +1,11 @@
 // Tarn's result files read back and described: arbitrary score and contract
-// files, and arbitrary single records.
+// files, and arbitrary single records. The readers take bytes: no file is
+// written or read.
 //
-// Input: one control byte (bit 0: individual, .ZAI), then the score file, a
-// NUL byte, and the contract file. The first ten bytes after the control byte
-// are also described directly as one score word and one contract record.
+// Input: one control byte (unused, kept so that the corpus still fits), then
+// the score file, a NUL byte, and the contract file. The first ten bytes after
+// the control byte are also described directly as one score word and one
+// contract record.
 
 #include "fuzz/FuzzSupport.h"
 #include "files/results/ResultView.h"
@@ -27,7 +29,7 @@ void describe(ScoreWord word, const ContractRecord &record)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     fuzz::Cursor cursor(data, size);
-    const bool isPairs = !(cursor.byte() & 1);
+    cursor.byte();
     const QByteArray body = cursor.rest();
 
     if (body.size() >= 10) {
@@ -41,25 +43,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray scores = cut < 0 ? body : body.left(cut);
     const QByteArray contracts = cut < 0 ? QByteArray() : body.mid(cut + 1);
 
-    fuzz::Scratch &scratch = fuzz::Scratch::instance();
-    scratch.clear();
-    scratch.write(isPairs ? QStringLiteral("w.zap") : QStringLiteral("w.zai"), scores);
-    if (cut >= 0)
-        scratch.write(QStringLiteral("W.KNT"), contracts);
-
-    const QString base = scratch.path(QStringLiteral("W"));
     try {
-        const QList<ScoreWord> words = ReadScoreWords(base, isPairs);
+        const QList<ScoreWord> words = ScoreWordsFromBytes(scores);
         if (words.size() != scores.size() / 2)
             fuzz::finding("score words counted wrongly");
-        const QList<ContractRecord> records = ReadContractRecords(base);
+        const QList<ContractRecord> records = ContractRecordsFromBytes(contracts);
         if (records.size() != contracts.size() / 8)
             fuzz::finding("contract records counted wrongly");
         for (qsizetype i = 0; i < std::min(words.size(), records.size()); ++i)
             describe(words.at(i), records.at(i));
     } catch (const BrixError &e) {
         fuzz::expected(e);
-        // No .KNT (no NUL in the input) is one of the expected errors.
     }
     return 0;
 }

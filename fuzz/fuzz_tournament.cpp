@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     const bool individual = control & 1;
     const std::optional<QByteArray> numbering = parts.size() > 1 ? std::optional<QByteArray>(parts.at(1)) : std::nullopt;
-    const TournamentBytes source(QStringLiteral("T"), !individual, parts.value(0), numbering);
+    const TournamentBytes source(TournamentFiles(QStringLiteral("T"), !individual), parts.value(0), numbering);
     fuzz::Director director(parts.value(3), parts.size() > 2 ? std::optional<QByteArray>(parts.at(2)) : std::nullopt);
     try {
         TournamentReading reading(source);

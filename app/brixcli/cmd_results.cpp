@@ -16,20 +16,16 @@ int run(const QStringList &argv, QTextStream &out)
     args.allowPositional(1);
     const QString given = existingPathAnyCase(args.requirePositional(0, QStringLiteral("TOURNAMENT")));
     const QString suffix = QFileInfo(given).suffix().toUpper();
-    const QString base = suffix.isEmpty() ? given : cutExtension(given);
-    bool isPairs = true;
-    if (suffix == QLatin1String("IND"))
-        isPairs = false;
-    else if (suffix == QLatin1String("INF"))
-        isPairs = true;
-    else // a .bws or a bare name: whichever tournament file lies there
-        isPairs = !QFileInfo::exists(tarnPath(base, QStringLiteral(".ind")))
-            || QFileInfo::exists(tarnPath(base, QStringLiteral(".inf")));
+    // The tournament file names its kind; a .bws or a bare name is whichever
+    // tournament file lies there.
+    const TournamentFiles files = suffix == QLatin1String("INF") || suffix == QLatin1String("IND")
+        ? TournamentFiles::chosen(given)
+        : TournamentFiles::beside(suffix.isEmpty() ? given : cutExtension(given));
     TournamentState state;
-    LoadEventState(state, base, isPairs);
+    LoadEventState(state, files);
 
-    const QList<ScoreWord> scores = ReadScoreWords(state.tournamentBase, state.isPairs);
-    const QList<ContractRecord> contracts = ReadContractRecords(state.tournamentBase);
+    const QList<ScoreWord> scores = ReadScoreWords(files);
+    const QList<ContractRecord> contracts = ReadContractRecords(files);
     const bool playedOnly = args.has(QStringLiteral("--played"));
     for (int ordinal = 1; ordinal <= state.boardCount; ++ordinal) {
         QStringList lines;

@@ -4,6 +4,7 @@
 #include "base/MessageTexts.h"
 #include "base/Prompts.h"
 #include "base/TarnPath.h"
+#include "base/TournamentFiles.h"
 
 #include <QFile>
 #include <algorithm>
@@ -76,12 +77,6 @@ QByteArray listValue(const QByteArray &field)
     return v;
 }
 
-QString namesPath(const QString &base, bool isPairs, bool listFile)
-{
-    const char *extension = listFile ? (isPairs ? ".LU2" : ".LU1") : (isPairs ? ".LUC" : ".LZA");
-    return tarnPath(base, QString::fromLatin1(extension));
-}
-
 // True when the file may be written: it is new, or the director said Yes.
 bool mayWrite(const QString &path, MessagePrompts &prompts)
 {
@@ -151,9 +146,9 @@ QByteArray NamesRecord(const PlayerSlot &slot, bool convert)
         + fixedRight(withoutQuestionMarks(slot.OKREG), 5);
 }
 
-bool WriteNamesList(const QString &base, bool isPairs, const std::vector<PlayerSlot> &slotTable, MessagePrompts &prompts)
+bool WriteNamesList(const TournamentFiles &files, const std::vector<PlayerSlot> &slotTable, MessagePrompts &prompts)
 {
-    const QString path = namesPath(base, isPairs, true);
+    const QString path = files.namesList();
     if (!mayWrite(path, prompts))
         return false;
     QByteArray text;
@@ -169,10 +164,10 @@ bool WriteNamesList(const QString &base, bool isPairs, const std::vector<PlayerS
     return true;
 }
 
-bool WriteNamesRecords(const QString &base, bool isPairs, const std::vector<PlayerSlot> &slotTable, bool convert,
+bool WriteNamesRecords(const TournamentFiles &files, const std::vector<PlayerSlot> &slotTable, bool convert,
                        MessagePrompts &prompts)
 {
-    const QString path = namesPath(base, isPairs, false);
+    const QString path = files.namesRecords();
     if (!mayWrite(path, prompts))
         return false;
     QByteArray bytes;

@@ -8,6 +8,7 @@
 #include <vector>
 
 class MessagePrompts;
+class TournamentFiles;
 
 // Tarn's two names files beside the tournament: the list file (".LU2" pairs,
 // ".LU1" individual), eight CR LF lines per player in Windows-1250, and the
@@ -24,11 +25,11 @@ class MessagePrompts;
 // the function returns false. Otherwise the file is written anew and true is
 // returned. A file that cannot be created or written throws BrixError naming
 // it; what was written so far stays on disk.
-bool WriteNamesList(const QString &base, bool isPairs, const std::vector<PlayerSlot> &slotTable, MessagePrompts &prompts);
+bool WriteNamesList(const TournamentFiles &files, const std::vector<PlayerSlot> &slotTable, MessagePrompts &prompts);
 
 // `convert`: the names come in Windows-1250 (player database) and go into
 // Tarn's character set; false when they come from the names base already in it.
-bool WriteNamesRecords(const QString &base, bool isPairs, const std::vector<PlayerSlot> &slotTable, bool convert,
+bool WriteNamesRecords(const TournamentFiles &files, const std::vector<PlayerSlot> &slotTable, bool convert,
                        MessagePrompts &prompts);
 
 // The 18 Polish letters from Windows-1250 into Tarn's character set, byte by

@@ -1,7 +1,7 @@
 #include "files/results/ResultFiles.h"
 
 #include "base/BrixError.h"
-#include "base/TarnPath.h"
+#include "base/TournamentFiles.h"
 
 #include <QFile>
 
@@ -11,9 +11,9 @@ namespace {
 constexpr int32_t MaxKntRecords = 4'000'000;
 }
 
-void CreateKntFile(const QString &base, int32_t count)
+void CreateKntFile(const TournamentFiles &files, int32_t count)
 {
-    const QString path = tarnPath(base, QStringLiteral(".KNT"));
+    const QString path = files.contracts();
     // An existing contract file stays unchanged, whatever its size; also one
     // we cannot open now: creating would wipe the results already in it.
     if (QFile::exists(path))

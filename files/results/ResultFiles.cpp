@@ -2,7 +2,7 @@
 
 #include "base/BrixError.h"
 #include "base/Checked.h"
-#include "base/TarnPath.h"
+#include "base/TournamentFiles.h"
 
 #include <QFile>
 #include <QtEndian>
@@ -66,11 +66,6 @@ bool isPercentage(const QString &text, int &value)
 
 } // namespace
 
-QString ScoreFileExtension(bool isPairs)
-{
-    return isPairs ? QStringLiteral(".ZAP") : QStringLiteral(".ZAI");
-}
-
 int32_t ResultSlot(int32_t ordinal, int32_t slot, int32_t resultsPerBoard)
 {
     if (ordinal < 1 || slot < 1 || resultsPerBoard < 1)
@@ -105,11 +100,10 @@ bool ParseSplitScore(QString &text, int &a, int &b)
     return true;
 }
 
-void WriteResult(const QString &base, bool isPairs, int32_t resultSlot, ScoreWord scoreWord,
-                 const ContractRecord &record)
+void WriteResult(const TournamentFiles &files, int32_t resultSlot, ScoreWord scoreWord, const ContractRecord &record)
 {
-    RecordFile scores(tarnPath(base, ScoreFileExtension(isPairs)), resultSlot, 2);
-    RecordFile contracts(tarnPath(base, QStringLiteral(".KNT")), resultSlot, 8);
+    RecordFile scores(files.scores(), resultSlot, 2);
+    RecordFile contracts(files.contracts(), resultSlot, 8);
 
     char word[2];
     qToLittleEndian<qint16>(scoreWord, word);

@@ -1,5 +1,7 @@
 #pragma once
 
+class TournamentFiles;
+
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -33,10 +35,10 @@ constexpr uint8_t Empty = 9;
 constexpr uint8_t Split = 10;
 }
 
-// Creates base + ".KNT" with `count` empty records (9, 0, ..., 0) when no such
-// file exists (whatever the case of its name); an existing file is left as
-// it is. Throws BrixError naming the file when it cannot be created.
-void CreateKntFile(const QString &base, int32_t count);
+// Creates the tournament's ".KNT" with `count` empty records (9, 0, ..., 0)
+// when no such file exists (whatever the case of its name); an existing file
+// is left as it is. Throws BrixError naming the file when it cannot be created.
+void CreateKntFile(const TournamentFiles &files, int32_t count);
 
 // 0-based record number of the result in `slot` (1..resultsPerBoard) of board
 // `ordinal` (1..boardCount). Throws BrixError when ordinal, slot or
@@ -53,15 +55,11 @@ int32_t EncodeSplitScore(int32_t a, int32_t b);
 // partial values.
 bool ParseSplitScore(QString &text, int &a, int &b);
 
-// Writes one result: the score word into record `resultSlot` of base + ".ZAP"
-// (pairs) or ".ZAI" (individual), then the contract record into the same
-// record of base + ".KNT". Both files must exist (found whatever the case of
+// Writes one result: the score word into record `resultSlot` of the score
+// file (".ZAP" pairs, ".ZAI" individual), then the contract record into the
+// same record of the ".KNT". Both files must exist (found whatever the case of
 // their names) and already hold that record: they are never created, extended
 // or shortened. Both are checked before either is written, so a missing or
 // short .KNT leaves the score file as it was. Throws BrixError naming the
 // file and what went wrong.
-void WriteResult(const QString &base, bool isPairs, int32_t resultSlot, ScoreWord scoreWord,
-                 const ContractRecord &record);
-
-// The score file of a tournament kind: ".ZAP" pairs, ".ZAI" individual.
-QString ScoreFileExtension(bool isPairs);
+void WriteResult(const TournamentFiles &files, int32_t resultSlot, ScoreWord scoreWord, const ContractRecord &record);

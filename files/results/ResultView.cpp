@@ -1,7 +1,7 @@
 #include "files/results/ResultView.h"
 
 #include "base/BrixError.h"
-#include "base/TarnPath.h"
+#include "base/TournamentFiles.h"
 
 #include <QFile>
 #include <QStringList>
@@ -12,6 +12,8 @@ namespace {
 // Far above any real event; a bigger file is not a Tarn result file.
 constexpr qint64 MaxRecords = 4'000'000;
 
+// The file's bytes, its whole records only (a shorter remainder at the end
+// is left out).
 QByteArray readWholeRecords(const QString &path, int recordSize)
 {
     QFile f(path);
@@ -42,9 +44,8 @@ QString signedResult(int16_t tricks)
 
 } // namespace
 
-QList<ScoreWord> ReadScoreWords(const QString &base, bool isPairs)
+QList<ScoreWord> ScoreWordsFromBytes(const QByteArray &bytes)
 {
-    const QByteArray bytes = readWholeRecords(tarnPath(base, ScoreFileExtension(isPairs)), 2);
     QList<ScoreWord> words;
     words.reserve(bytes.size() / 2);
     for (qsizetype i = 0; i + 2 <= bytes.size(); i += 2)
@@ -52,9 +53,8 @@ QList<ScoreWord> ReadScoreWords(const QString &base, bool isPairs)
     return words;
 }
 
-QList<ContractRecord> ReadContractRecords(const QString &base)
+QList<ContractRecord> ContractRecordsFromBytes(const QByteArray &bytes)
 {
-    const QByteArray bytes = readWholeRecords(tarnPath(base, QStringLiteral(".KNT")), 8);
     QList<ContractRecord> records;
     records.reserve(bytes.size() / 8);
     for (qsizetype i = 0; i + 8 <= bytes.size(); i += 8) {
@@ -64,6 +64,16 @@ QList<ContractRecord> ReadContractRecords(const QString &base)
         records.append(r);
     }
     return records;
+}
+
+QList<ScoreWord> ReadScoreWords(const TournamentFiles &files)
+{
+    return ScoreWordsFromBytes(readWholeRecords(files.scores(), 2));
+}
+
+QList<ContractRecord> ReadContractRecords(const TournamentFiles &files)
+{
+    return ContractRecordsFromBytes(readWholeRecords(files.contracts(), 8));
 }
 
 ResultDescription DescribeResult(ScoreWord scoreWord, const ContractRecord &record)

@@ -1,18 +1,25 @@
 #pragma once
 
+class TournamentFiles;
+
 #include "files/results/ResultFiles.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 
 // Reading Tarn's result files back for a director's view of what was written.
 
-// All score words of base + ".ZAP" (pairs) or ".ZAI" (individual), and all
-// contract records of base + ".KNT", in record order. Only whole records are
-// read; a shorter remainder at the end is left out. Throws BrixError naming
-// the file when it is missing, unreadable or absurdly large.
-QList<ScoreWord> ReadScoreWords(const QString &base, bool isPairs);
-QList<ContractRecord> ReadContractRecords(const QString &base);
+// The score words of a score file's bytes (.ZAP, .ZAI) and the contract
+// records of a contract file's bytes (.KNT), in record order. Only whole
+// records are read; a shorter remainder at the end is left out.
+QList<ScoreWord> ScoreWordsFromBytes(const QByteArray &bytes);
+QList<ContractRecord> ContractRecordsFromBytes(const QByteArray &bytes);
+
+// The same read from a tournament's files. Throws BrixError naming the file
+// when it is missing, unreadable or absurdly large.
+QList<ScoreWord> ReadScoreWords(const TournamentFiles &files);
+QList<ContractRecord> ReadContractRecords(const TournamentFiles &files);
 
 // One result as the director reads it. Fields not meaningful for the kind
 // of result are empty.

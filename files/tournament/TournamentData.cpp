@@ -8,7 +8,7 @@ namespace tournamentdata {
 
 QString tournamentFile(const TournamentState &state)
 {
-    return tarnPath(state.tournamentBase, state.isPairs ? QStringLiteral(".inf") : QStringLiteral(".ind"));
+    return state.files().tournament();
 }
 
 int32_t count(int32_t value, int32_t max, const QString &what, const QString &file)

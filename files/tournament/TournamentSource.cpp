@@ -9,24 +9,11 @@
 namespace {
 // A board numbering is a few lines; anything this big is not one.
 constexpr qint64 MaxNumberingBytes = 16 * 1024 * 1024;
-
-QString extensionOf(bool isPairs)
-{
-    return isPairs ? QStringLiteral(".inf") : QStringLiteral(".ind");
-}
 } // namespace
-
-TournamentFileSource::TournamentFileSource(const QString &chosenFile)
-    : m_base(cutExtension(chosenFile)),
-      m_isPairs(chosenFile.mid(cutExtension(chosenFile).size()).toUpper() != QLatin1String(".IND"))
-{
-}
-
-TournamentFileSource::TournamentFileSource(const QString &base, bool isPairs) : m_base(base), m_isPairs(isPairs) {}
 
 QString TournamentFileSource::tournamentFile() const
 {
-    return tarnPath(m_base, extensionOf(m_isPairs));
+    return m_files.tournament();
 }
 
 QByteArray TournamentFileSource::tournamentBytes() const
@@ -36,7 +23,7 @@ QByteArray TournamentFileSource::tournamentBytes() const
 
 QString TournamentFileSource::numberingFile() const
 {
-    return tarnPath(m_base, QStringLiteral(".INR"));
+    return m_files.numbering();
 }
 
 std::optional<QByteArray> TournamentFileSource::numberingBytes() const
@@ -53,13 +40,13 @@ std::optional<QByteArray> TournamentFileSource::numberingBytes() const
     return data;
 }
 
-TournamentBytes::TournamentBytes(const QString &base, bool isPairs, const QByteArray &tournament,
+TournamentBytes::TournamentBytes(const TournamentFiles &files, const QByteArray &tournament,
                                  const std::optional<QByteArray> &numbering)
-    : m_base(base), m_isPairs(isPairs), m_tournament(tournament), m_numbering(numbering)
+    : m_files(files), m_tournament(tournament), m_numbering(numbering)
 {
 }
 
 QString TournamentBytes::tournamentFile() const
 {
-    return m_base + extensionOf(m_isPairs);
+    return m_files.base() + TournamentFiles::tournamentExtension(m_files.isPairs());
 }

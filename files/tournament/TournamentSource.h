@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/TournamentFiles.h"
+
 #include <QByteArray>
 #include <QString>
 #include <optional>
@@ -36,41 +38,35 @@ public:
 class TournamentFileSource : public TournamentSource
 {
 public:
-    // The tournament a director chose: a file whose extension is ".IND" in
-    // any case is an individual tournament, any other a pairs tournament.
-    explicit TournamentFileSource(const QString &chosenFile);
-    // The tournament beside a .bws: base + ".inf" or ".ind".
-    TournamentFileSource(const QString &base, bool isPairs);
+    explicit TournamentFileSource(const TournamentFiles &files) : m_files(files) {}
 
-    QString base() const override { return m_base; }
-    bool isPairs() const override { return m_isPairs; }
+    QString base() const override { return m_files.base(); }
+    bool isPairs() const override { return m_files.isPairs(); }
     QString tournamentFile() const override;
     QByteArray tournamentBytes() const override;
     QString numberingFile() const override;
     std::optional<QByteArray> numberingBytes() const override;
 
 private:
-    QString m_base;
-    bool m_isPairs = true;
+    TournamentFiles m_files;
 };
 
 // Bytes already in memory; the names only appear in messages.
 class TournamentBytes : public TournamentSource
 {
 public:
-    TournamentBytes(const QString &base, bool isPairs, const QByteArray &tournament,
+    TournamentBytes(const TournamentFiles &files, const QByteArray &tournament,
                     const std::optional<QByteArray> &numbering = std::nullopt);
 
-    QString base() const override { return m_base; }
-    bool isPairs() const override { return m_isPairs; }
+    QString base() const override { return m_files.base(); }
+    bool isPairs() const override { return m_files.isPairs(); }
     QString tournamentFile() const override;
     QByteArray tournamentBytes() const override { return m_tournament; }
-    QString numberingFile() const override { return m_base + QStringLiteral(".INR"); }
+    QString numberingFile() const override { return m_files.base() + QStringLiteral(".INR"); }
     std::optional<QByteArray> numberingBytes() const override { return m_numbering; }
 
 private:
-    QString m_base;
-    bool m_isPairs = true;
+    TournamentFiles m_files;
     QByteArray m_tournament;
     std::optional<QByteArray> m_numbering;
 };

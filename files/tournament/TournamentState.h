@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/TournamentFiles.h"
+
 #include <QString>
 #include <cstdint>
 #include <vector>
@@ -48,6 +50,9 @@ struct TournamentState
     std::vector<int32_t> boardNumbers;            // 0..boardCount
     std::vector<int32_t> pairNumbers;             // 0..pairListLength
     std::vector<std::vector<MovementSlot>> movement; // [0..tableCount][0..S*R+E]
+
+    // The tournament's files: tournamentBase and isPairs as one value.
+    TournamentFiles files() const { return {tournamentBase, isPairs}; }
 
     // Checked access for code that works with numbers read from files.
     MovementSlot &slot(int64_t boardSet, int64_t p);

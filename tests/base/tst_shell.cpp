@@ -5,6 +5,7 @@
 #include "base/Numbers.h"
 #include "base/StoredPaths.h"
 #include "base/TarnPath.h"
+#include "base/TournamentFiles.h"
 #include "base/UserSettings.h"
 #include "base/Win1250.h"
 #include "files/tournament/TournamentState.h"
@@ -338,6 +339,45 @@ private slots:
         QCOMPARE(tarnPath(base, ".KNT"), base + ".KNT");
         QCOMPARE(cutExtension("/a.b/t1.INF"), QString("/a.b/t1"));
         QCOMPARE(cutExtension("/a.b/t1"), QString("/a.b/t1"));
+    }
+
+    // Pairs or individual is decided once, from the file chosen or from the
+    // files beside a base; every file's name follows from it.
+    void tournamentFiles_data()
+    {
+        QTest::addColumn<QString>("present"); // the tournament file in the folder, if any
+        QTest::addColumn<QString>("given");   // chosen file, or a base without extension
+        QTest::addColumn<bool>("pairs");
+        QTest::addColumn<QStringList>("names"); // scores, names list, names records
+        const QStringList pairs{"T1.ZAP", "T1.LU2", "T1.LUC"}, individual{"T1.ZAI", "T1.LU1", "T1.LZA"};
+        QTest::newRow("chosen .INF") << "" << "T1.INF" << true << pairs;
+        QTest::newRow("chosen .ind, lower case") << "" << "T1.ind" << false << individual;
+        QTest::newRow("chosen .IND") << "" << "T1.IND" << false << individual;
+        QTest::newRow("chosen, another extension") << "" << "T1.txt" << true << pairs;
+        QTest::newRow("beside: an .IND alone") << "t1.IND" << "T1" << false << individual;
+        QTest::newRow("beside: an .INF") << "T1.inf" << "T1" << true << pairs;
+        QTest::newRow("beside: nothing there") << "" << "T1" << true << pairs;
+    }
+    void tournamentFiles()
+    {
+        QFETCH(QString, present);
+        QFETCH(QString, given);
+        QFETCH(bool, pairs);
+        QFETCH(QStringList, names);
+        QTemporaryDir dir;
+        if (!present.isEmpty())
+            writeFileBytes(dir.filePath(present), "8");
+        const TournamentFiles files = given.contains(QLatin1Char('.')) ? TournamentFiles::chosen(dir.filePath(given))
+                                                                       : TournamentFiles::beside(dir.filePath(given));
+        QCOMPARE(files.isPairs(), pairs);
+        QCOMPARE(files.base(), dir.filePath("T1"));
+        QCOMPARE(files.scores(), dir.filePath(names.at(0)));
+        QCOMPARE(files.namesList(), dir.filePath(names.at(1)));
+        QCOMPARE(files.namesRecords(), dir.filePath(names.at(2)));
+        QCOMPARE(files.contracts(), dir.filePath("T1.KNT"));
+        QCOMPARE(files.journal(), dir.filePath("T1-dziennik.txt"));
+        if (!present.isEmpty())
+            QVERIFY(samePath(files.tournament(), dir.filePath(present)));
     }
 };
 

@@ -4,6 +4,7 @@
 
 #include "event/EventSession.h"
 #include "event/EventState.h"
+#include "base/TournamentFiles.h"
 #include "event/Journal.h"
 #include "event/ScriptedPrompts.h"
 #include "event/Traveller.h"
@@ -78,7 +79,7 @@ struct Event
         QSqlQuery q = db->exec(QStringLiteral("SELECT [%1] FROM [ReceivedData] WHERE [ID]=?").arg(column), {id});
         return q.next() ? q.value(0).toString() : QStringLiteral("<no row>");
     }
-    QList<JournalEntry> journal() const { return Journal(ev.base()).entries(); }
+    QList<JournalEntry> journal() const { return Journal(TournamentFiles(ev.base(), true)).entries(); }
 };
 
 } // namespace
@@ -268,7 +269,7 @@ private slots:
         QCOMPARE(lines[3].before, QStringLiteral("4 S S = HK (w Tarnie)"));
         QCOMPARE(lines[5].before, QStringLiteral("zaznaczonych wierszy: 1"));
         // Plain UTF-8 text, one line a change.
-        const QString text = QString::fromUtf8(readFileBytes(Journal::pathFor(e.ev.base())));
+        const QString text = QString::fromUtf8(readFileBytes(TournamentFiles(e.ev.base(), true).journal()));
         QCOMPARE(text.count(QLatin1Char('\n')), 6);
         QVERIFY(text.contains(QStringLiteral("stół 1")));
     }
@@ -279,8 +280,8 @@ private slots:
         Event e;
         const qlonglong id = e.add(1, 1, 1, "4 H", "S", "=");
         e.session.pass();
-        QVERIFY(QFile::remove(Journal::pathFor(e.ev.base())));
-        QVERIFY(QDir().mkpath(Journal::pathFor(e.ev.base()) + QStringLiteral("/x"))); // a folder in its place
+        QVERIFY(QFile::remove(TournamentFiles(e.ev.base(), true).journal()));
+        QVERIFY(QDir().mkpath(TournamentFiles(e.ev.base(), true).journal() + QStringLiteral("/x"))); // a folder in its place
         try {
             e.session.correct(1, 1, [](CorrectionForm &f) { return f.selectTrick(QStringLiteral("+1")); });
             QFAIL("the correction went on without its journal");
@@ -330,7 +331,7 @@ private slots:
         server.reset();
         auto db = ev.open();
         QCOMPARE(db->queryInt("SELECT COUNT(*) FROM [ReceivedData] WHERE [Processed]<>0"), 1);
-        QVERIFY(Journal(ev.base()).entries().size() == 1); // the pass, nothing more
+        QVERIFY(Journal(TournamentFiles(ev.base(), true)).entries().size() == 1); // the pass, nothing more
         QVERIFY(session.clearMark(1, 1));
     }
 };

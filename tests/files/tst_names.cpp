@@ -1,3 +1,4 @@
+#include "base/TournamentFiles.h"
 #include "files/players/NamesFiles.h"
 #include "base/BrixError.h"
 #include "base/Win1250.h"
@@ -75,8 +76,8 @@ private slots:
         const QString base = dir.filePath(QStringLiteral("T1"));
         std::vector<PlayerSlot> table{PlayerSlot{}, slot(3), slot(3), slot(7), slot(7)};
         ScriptedPrompts prompts;
-        QVERIFY(WriteNamesList(base, true, table, prompts));
-        QVERIFY(WriteNamesRecords(base, true, table, true, prompts));
+        QVERIFY(WriteNamesList(TournamentFiles(base, true), table, prompts));
+        QVERIFY(WriteNamesRecords(TournamentFiles(base, true), table, true, prompts));
         QVERIFY(prompts.asked.isEmpty());
 
         const QList<QByteArray> lines = crlfLines(readFileBytes(base + QStringLiteral(".LU2")));
@@ -99,8 +100,8 @@ private slots:
         const QString base = dir.filePath(QStringLiteral("T2"));
         std::vector<PlayerSlot> table{PlayerSlot{}, slot(1), slot(2), slot(5)};
         ScriptedPrompts prompts;
-        QVERIFY(WriteNamesList(base, false, table, prompts));
-        QVERIFY(WriteNamesRecords(base, false, table, false, prompts));
+        QVERIFY(WriteNamesList(TournamentFiles(base, false), table, prompts));
+        QVERIFY(WriteNamesRecords(TournamentFiles(base, false), table, false, prompts));
         QCOMPARE(crlfLines(readFileBytes(base + QStringLiteral(".LU1"))).size(), 11 + 8 * 3);
         QCOMPARE(readFileBytes(base + QStringLiteral(".LZA")).size(), 3 * 26);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 2);
@@ -113,7 +114,7 @@ private slots:
         std::vector<PlayerSlot> table{PlayerSlot{}, found(1, QStringLiteral("Łukasz"), QStringLiteral("Żak"),
                                                           QStringLiteral("12"), QStringLiteral("WAR"))};
         ScriptedPrompts prompts;
-        QVERIFY(WriteNamesRecords(base, true, table, true, prompts));
+        QVERIFY(WriteNamesRecords(TournamentFiles(base, true), table, true, prompts));
         const QByteArray expected = QByteArray("\x9c\x20\x92" "ak") + QByteArray(12, ' ') + "  12" + "WAR  ";
         QCOMPARE(readFileBytes(base + QStringLiteral(".LUC")), expected);
     }
@@ -167,7 +168,7 @@ private slots:
         p.ID = "12345";
         std::vector<PlayerSlot> table{PlayerSlot{}, p};
         ScriptedPrompts prompts;
-        QVERIFY(WriteNamesList(base, true, table, prompts));
+        QVERIFY(WriteNamesList(TournamentFiles(base, true), table, prompts));
         const QList<QByteArray> lines = crlfLines(readFileBytes(base + QStringLiteral(".LU2")));
         QCOMPARE(lines.size(), 19);
         const QList<QByteArray> block = lines.mid(11);
@@ -192,7 +193,7 @@ private slots:
         second.NAZWISKO = "Kowal";
         std::vector<PlayerSlot> table{PlayerSlot{}, first, second};
         ScriptedPrompts prompts;
-        QVERIFY(WriteNamesList(base, false, table, prompts));
+        QVERIFY(WriteNamesList(TournamentFiles(base, false), table, prompts));
         const QList<QByteArray> lines = crlfLines(readFileBytes(base + QStringLiteral(".LU1")));
         QCOMPARE(lines.size(), 11 + 8 * 2);
         const QList<QByteArray> expected{"1", "?", "Nowak", "?", "\"WAR KAT\"", "\"I liga slaska\"", "\"AZS Gliwice\"",
@@ -227,8 +228,8 @@ private slots:
         ScriptedPrompts prompts;
         prompts.messageAnswers = {DialogResult::No, DialogResult::Yes};
 
-        QVERIFY(!WriteNamesList(base, true, table, prompts));
-        QVERIFY(WriteNamesRecords(base, true, table, true, prompts));
+        QVERIFY(!WriteNamesList(TournamentFiles(base, true), table, prompts));
+        QVERIFY(WriteNamesRecords(TournamentFiles(base, true), table, true, prompts));
 
         QCOMPARE(readFileBytes(base + QStringLiteral(".LU2")), QByteArray("old list"));
         QCOMPARE(readFileBytes(dir.filePath(QStringLiteral("t1.luc"))), QByteArray(52, ' '));
@@ -248,7 +249,7 @@ private slots:
         writeFileBytes(base + QStringLiteral(".LZA"), "old");
         ScriptedPrompts prompts;
         prompts.messageAnswers = {DialogResult::Cancel};
-        QVERIFY(!WriteNamesRecords(base, false, {PlayerSlot{}, slot(1)}, false, prompts));
+        QVERIFY(!WriteNamesRecords(TournamentFiles(base, false), {PlayerSlot{}, slot(1)}, false, prompts));
         QCOMPARE(readFileBytes(base + QStringLiteral(".LZA")), QByteArray("old"));
     }
 
@@ -257,7 +258,7 @@ private slots:
         QTemporaryDir dir;
         const QString base = dir.filePath(QStringLiteral("missing/T1"));
         ScriptedPrompts prompts;
-        const QString error = brixErrorText([&] { WriteNamesList(base, true, {PlayerSlot{}, slot(1)}, prompts); });
+        const QString error = brixErrorText([&] { WriteNamesList(TournamentFiles(base, true), {PlayerSlot{}, slot(1)}, prompts); });
         QVERIFY2(error.contains(QStringLiteral("T1.LU2")), qPrintable(error));
     }
 

@@ -1,3 +1,4 @@
+#include "base/TournamentFiles.h"
 #include "files/results/ResultFiles.h"
 #include "files/results/ResultView.h"
 #include "base/BrixError.h"
@@ -43,7 +44,7 @@ private slots:
     {
         QTemporaryDir dir;
         const QString base = dir.filePath(QStringLiteral("T1"));
-        CreateKntFile(base, 24 * 12);
+        CreateKntFile(TournamentFiles(base, true), 24 * 12);
         const QByteArray bytes = readFileBytes(base + QStringLiteral(".KNT"));
         QCOMPARE(bytes.size(), 2304);
         QCOMPARE(bytes, emptyKnt(288));
@@ -57,7 +58,7 @@ private slots:
         QByteArray bytes = emptyKnt(5);
         bytes.replace(16, 8, QByteArray("\x04\x03\x01\x00\x02\x0c\x01\x00", 8));
         writeFileBytes(dir.filePath(QStringLiteral("t1.knt")), bytes);
-        CreateKntFile(base, 24 * 12);
+        CreateKntFile(TournamentFiles(base, true), 24 * 12);
         QCOMPARE(readFileBytes(dir.filePath(QStringLiteral("t1.knt"))), bytes);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 1);
     }
@@ -200,7 +201,7 @@ private slots:
         const QByteArray kntBefore = readFileBytes(kntPath);
 
         const ContractRecord r = record({4, 3, 1, 0, 2, 12, 1, 0});
-        WriteResult(base, isPairs, ResultSlot(5, 3, 12), 990, r);
+        WriteResult(TournamentFiles(base, isPairs), ResultSlot(5, 3, 12), 990, r);
 
         QByteArray scoresExpected = scoresBefore;
         scoresExpected.replace(100, 2, QByteArray("\xde\x03", 2)); // 990
@@ -211,7 +212,7 @@ private slots:
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 2);
 
         // Writing the same slot again replaces it: the newer result wins.
-        WriteResult(base, isPairs, 50, -100, record({3, 4, 0, 1, 0, 0, 0xFE, 0xFF}));
+        WriteResult(TournamentFiles(base, isPairs), 50, -100, record({3, 4, 0, 1, 0, 0, 0xFE, 0xFF}));
         QCOMPARE(qFromLittleEndian<qint16>(readFileBytes(scorePath).constData() + 100), qint16(-100));
         QCOMPARE(readFileBytes(kntPath).mid(400, 8), QByteArray("\x03\x04\x00\x01\x00\x00\xfe\xff", 8));
     }
@@ -222,7 +223,7 @@ private slots:
         const QString base = dir.filePath(QStringLiteral("T1"));
         writeEmptyScoreFile(base + QStringLiteral(".ZAP"), 4);
         writeFileBytes(base + QStringLiteral(".KNT"), emptyKnt(4));
-        WriteResult(base, true, 3, 0, ContractRecord{});
+        WriteResult(TournamentFiles(base, true), 3, 0, ContractRecord{});
         QCOMPARE(readFileBytes(base + QStringLiteral(".ZAP")).size(), 8);
         QCOMPARE(readFileBytes(base + QStringLiteral(".ZAP")).right(2), QByteArray(2, '\0'));
         QCOMPARE(readFileBytes(base + QStringLiteral(".KNT")), emptyKnt(3) + QByteArray(8, '\0'));
@@ -255,7 +256,7 @@ private slots:
         if (kntRecords >= 0)
             writeFileBytes(base + QStringLiteral(".KNT"), emptyKnt(kntRecords));
 
-        const QString error = brixErrorText([&] { WriteResult(base, true, slot, 990, record({4, 3, 1, 0, 2, 12, 1, 0})); });
+        const QString error = brixErrorText([&] { WriteResult(TournamentFiles(base, true), slot, 990, record({4, 3, 1, 0, 2, 12, 1, 0})); });
         QVERIFY2(error.contains(named), qPrintable(error));
 
         // Nothing was created, extended or changed: a failed result is
@@ -284,7 +285,7 @@ private slots:
         ReadOnlyFile readOnly(zap);
         if (!readOnly.isReadOnly())
             QSKIP("the score file cannot be made read-only here");
-        const QString error = brixErrorText([&] { WriteResult(base, true, 10, 990, ContractRecord{}); });
+        const QString error = brixErrorText([&] { WriteResult(TournamentFiles(base, true), 10, 990, ContractRecord{}); });
         QVERIFY2(error.contains(QStringLiteral("T1.ZAP")), qPrintable(error));
         QCOMPARE(readFileBytes(base + QStringLiteral(".KNT")), emptyKnt(60));
     }
@@ -296,7 +297,7 @@ private slots:
         const QString base = dir.filePath(QStringLiteral("T1"));
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("T1.ZAP")));
         writeFileBytes(base + QStringLiteral(".KNT"), emptyKnt(60));
-        const QString error = brixErrorText([&] { WriteResult(base, true, 10, 990, ContractRecord{}); });
+        const QString error = brixErrorText([&] { WriteResult(TournamentFiles(base, true), 10, 990, ContractRecord{}); });
         QVERIFY2(error.contains(QStringLiteral("T1.ZAP")), qPrintable(error));
         QCOMPARE(readFileBytes(base + QStringLiteral(".KNT")), emptyKnt(60));
     }
@@ -307,17 +308,22 @@ private slots:
         const QString base = dir.filePath(QStringLiteral("T1"));
         writeEmptyScoreFile(base + QStringLiteral(".ZAI"), 3);
         writeFileBytes(base + QStringLiteral(".KNT"), emptyKnt(3) + QByteArray("\x04\x03", 2));
-        WriteResult(base, false, 1, -620, record({4, 3, 0, 1, 2, 12, 0, 0}));
+        WriteResult(TournamentFiles(base, false), 1, -620, record({4, 3, 0, 1, 2, 12, 0, 0}));
 
-        const QList<ScoreWord> words = ReadScoreWords(base, false);
+        const QList<ScoreWord> words = ReadScoreWords(TournamentFiles(base, false));
         QCOMPARE(words, (QList<ScoreWord>{30000, -620, 30000}));
-        const QList<ContractRecord> records = ReadContractRecords(base);
+        const QList<ContractRecord> records = ReadContractRecords(TournamentFiles(base, false));
         QCOMPARE(records.size(), 3); // the 2 bytes after the last record are no record
         QCOMPARE(records.at(1), record({4, 3, 0, 1, 2, 12, 0, 0}));
         QCOMPARE(records.at(2), record({9}));
 
-        const QString error = brixErrorText([&] { ReadScoreWords(base, true); });
+        const QString error = brixErrorText([&] { ReadScoreWords(TournamentFiles(base, true)); });
         QVERIFY2(error.contains(QStringLiteral("T1.ZAP")), qPrintable(error));
+
+        // From bytes alone: little-endian words, a byte left over is no word.
+        QCOMPARE(ScoreWordsFromBytes(QByteArray("\x6C\x02\x9C\xFF\x30", 5)), (QList<ScoreWord>{620, -100}));
+        QCOMPARE(ScoreWordsFromBytes(QByteArray()), QList<ScoreWord>());
+        QCOMPARE(ContractRecordsFromBytes(QByteArray(15, '\x09')).size(), 1);
     }
 
     void describeResult_data()

@@ -98,7 +98,7 @@ QStringList steps(int n, int e, int s, int w)
 // The tournament's files beside the state's base, as the readers take them.
 TournamentFileSource filesOf(const TournamentState &st)
 {
-    return TournamentFileSource(st.tournamentBase, st.isPairs);
+    return TournamentFileSource(st.files());
 }
 
 struct Opened

@@ -1,5 +1,7 @@
 #include "tests/support/event/EventFixture.h"
 
+#include "base/TournamentFiles.h"
+
 #include "bws/BwsSchema.h"
 #include "event/EventState.h"
 #include "files/results/ResultFiles.h"
@@ -26,7 +28,7 @@ EventFixture::EventFixture(int sections, int tables, int rounds, int boardsPerRo
                             .arg(boards);
     writeFileBytes(m_base + QStringLiteral(".inf"), inf.toLatin1());
     writeEmptyScoreFile(scorePath(), m_records);
-    CreateKntFile(m_base, m_records);
+    CreateKntFile(TournamentFiles(m_base, true), m_records);
 
     const QString error = CreateBwsDatabase(bwsPath(), false, false, BwsDatabase::Engine::Sqlite);
     if (!error.isEmpty())
