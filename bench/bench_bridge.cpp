@@ -39,7 +39,7 @@ double newResultsPass(BenchEvent &ev, Driver driver, int &transferred)
         [&] {
             auto db = BwsDatabase::open(base + QStringLiteral(".bws"), driver);
             TournamentState st = ev.loadState(*db, base);
-            ResultTransfer transfer(st);
+            ResultTransfer transfer(st, 0);
             transferred = int(transfer.PollResults(*db).transferred.size());
         });
 }
@@ -76,7 +76,7 @@ void nothingNew()
         for (const Driver driver : {Driver::Native, Driver::Bridge}) {
             auto db = BwsDatabase::open(ev.bwsPath(), driver);
             TournamentState st = ev.loadState(*db, ev.base());
-            ResultTransfer transfer(st);
+            ResultTransfer transfer(st, 0);
             transfer.PollResults(*db); // the first pass of a run indexes the mark once
             figures[driver == Driver::Bridge] = bestOf(20, {}, [&] { transfer.PollResults(*db); });
         }

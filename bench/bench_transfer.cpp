@@ -71,7 +71,7 @@ void newResults()
         [&] {
             auto db = BwsDatabase::open(base + QStringLiteral(".bws"));
             TournamentState st = ev.loadState(*db, base);
-            ResultTransfer transfer(st);
+            ResultTransfer transfer(st, 0);
             transferred = int(transfer.PollResults(*db).transferred.size());
         });
     const double floor = bestOf(
@@ -96,7 +96,7 @@ void nothingNew()
         ev.addAllResults(*db, rows);
         db->exec(QStringLiteral("UPDATE [ReceivedData] SET [Processed]=1"));
         TournamentState st = ev.loadState(*db, ev.base());
-        ResultTransfer transfer(st);
+        ResultTransfer transfer(st, 0);
         QElapsedTimer first;
         first.start();
         transfer.PollResults(*db); // the first pass of a run indexes the mark once

@@ -12,6 +12,7 @@
 #include "bench/support/BenchEvent.h"
 #include "tests/support/HeldDatabase.h"
 
+#include "base/RunSettings.h"
 #include "event/EventSession.h"
 #include "event/StatusGrid.h"
 #include "event/TransferPass.h"
@@ -103,7 +104,7 @@ struct WindowGrid
     {
         grid.build(state);
         if (db)
-            RefreshGrid(state, *db, grid);
+            RefreshGrid(state, *db, grid, 0);
         view.setGrid(&grid);
         view.applyLayout(LayoutGrid(grid.rowCount(), grid.columnCount()));
         view.show();
@@ -140,7 +141,7 @@ void ninetyNewResults()
         TournamentState st = ev->loadState(*db, base);
         WindowGrid window;
         window.show(st, db.get());
-        ResultTransfer transfer(st, &window.grid);
+        ResultTransfer transfer(st, 0, &window.grid);
         PaintCounter counter(window.view.viewport());
         QElapsedTimer t;
         t.start();
@@ -163,7 +164,7 @@ void nothingNew()
     TournamentState st = ev->loadState(*db, ev->base());
     WindowGrid window;
     window.show(st, db.get());
-    ResultTransfer transfer(st, &window.grid);
+    ResultTransfer transfer(st, 0, &window.grid);
     tick(transfer, *db);
     std::vector<double> times;
     for (int i = 0; i < 50; ++i) {
@@ -256,7 +257,7 @@ void ticksUnderALock()
             TournamentState st = ev->loadState(*db, base);
             WindowGrid window;
             window.show(st, db.get());
-            ResultTransfer transfer(st, &window.grid);
+            ResultTransfer transfer(st, 0, &window.grid);
 
             double longestTick = 0;
             double longestGap = 0;
@@ -317,7 +318,8 @@ void commandUnderALock()
             const std::unique_ptr<BwsDatabase> db = BwsDatabase::open(bws);
             st = ev->loadState(*db, ev->base());
         }
-        EventSession session(st);
+        const RunSettings settings;
+        EventSession session(st, settings);
         session.open(bws);
         if (stepped)
             session.setCommandWait([](int ms) {

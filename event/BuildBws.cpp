@@ -6,6 +6,7 @@
 #include "event/OpenTournament.h"
 #include "base/BrixError.h"
 #include "base/MessageTexts.h"
+#include "base/RunSettings.h"
 #include "base/TarnPath.h"
 #include "base/Win1250.h"
 #include "files/tournament/TournamentData.h"
@@ -232,12 +233,12 @@ BwsContents WriteBwsTables(const QString &path, const TournamentState &state)
     return WriteBwsTables(*db, state);
 }
 
-bool BuildBwsFromTournament(TournamentState &state, const QString &chosenFile, EventPrompts &prompts,
-                            const BuildBwsOptions &options, BuildBwsResult *result)
+bool BuildBwsFromTournament(TournamentState &state, RunSettings &settings, const QString &chosenFile,
+                            EventPrompts &prompts, const BuildBwsOptions &options, BuildBwsResult *result)
 {
     if (!OpenTournament(state, chosenFile, prompts))
         return false;
-    state.openedExisting = false;
+    settings.openedExisting = false;
     // A tournament that cannot be written, or an engine that cannot make the
     // file here (no Access driver), is reported before any .bws is touched.
     CheckBwsBuildable(state);
@@ -273,7 +274,7 @@ bool BuildBwsFromTournament(TournamentState &state, const QString &chosenFile, E
     }
 
     if (options.openAfterBuild) {
-        const OpenBwsOutcome outcome = OpenBridgemateDatabase(state, target, prompts, options.buildGrid);
+        const OpenBwsOutcome outcome = OpenBridgemateDatabase(state, settings, target, prompts, options.buildGrid);
         if (result) {
             result->opened = true;
             result->outcome = outcome;

@@ -74,5 +74,6 @@ struct BuildBwsResult
 // A failure of the tournament files or the database throws BrixError;
 // OpenBridgemateDatabase is then not called. `result`, when given, is filled
 // as far as the command came.
-bool BuildBwsFromTournament(TournamentState &state, const QString &chosenFile, EventPrompts &prompts,
-                            const BuildBwsOptions &options = {}, BuildBwsResult *result = nullptr);
+bool BuildBwsFromTournament(TournamentState &state, RunSettings &settings, const QString &chosenFile,
+                            EventPrompts &prompts, const BuildBwsOptions &options = {},
+                            BuildBwsResult *result = nullptr);

@@ -185,7 +185,8 @@ std::optional<CorrectionSession> BeginCorrection(const TournamentState &state, B
     return s;
 }
 
-void ApplyCorrection(const TournamentState &state, BwsDatabase &db, const CorrectionSession &session, StatusGrid &grid)
+void ApplyCorrection(const TournamentState &, BwsDatabase &db, const CorrectionSession &session, StatusGrid &grid,
+                     int32_t processedSlot)
 {
     const CorrectionForm &f = session.form;
     QString contract = f.contract;
@@ -213,32 +214,33 @@ void ApplyCorrection(const TournamentState &state, BwsDatabase &db, const Correc
                                 .arg(column)
                                 .arg(limit));
     }
-    ReceivedData::storeCorrection(db, state.processedSlot, session.id,
+    ReceivedData::storeCorrection(db, processedSlot, session.id,
                                   {contract, remarks, f.declarerText(), f.leadText(), f.trickText()});
     grid.setRound(session.cell.column, session.cell.row, std::nullopt);
 }
 
-bool ClearMark(const TournamentState &state, BwsDatabase &db, StatusGrid &grid, int column, int row)
+bool ClearMark(const TournamentState &state, BwsDatabase &db, StatusGrid &grid, int column, int row,
+               int32_t processedSlot)
 {
     const CellIdentity cell = CellIdentityOf(state, grid, column, row);
     if (!cell.actionable() || !inMovement(db, cell))
         return false;
     const int64_t id = ReceivedData::newest(db, placeOf(cell), false);
-    if (id <= 0 || !ReceivedData::clearMark(db, state.processedSlot, id))
+    if (id <= 0 || !ReceivedData::clearMark(db, processedSlot, id))
         return false;
     grid.setRound(column, row, std::nullopt);
     return true;
 }
 
-void ClearAllMarks(const TournamentState &state, BwsDatabase &db, StatusGrid &grid)
+void ClearAllMarks(BwsDatabase &db, StatusGrid &grid, int32_t processedSlot)
 {
-    ReceivedData::clearAllMarks(db, state.processedSlot);
+    ReceivedData::clearAllMarks(db, processedSlot);
     grid.clearData();
 }
 
-void ClearAllMarks(const TournamentState &state, BwsDatabase &db, StatusGrid &grid, MessagePrompts &prompts)
+void ClearAllMarks(BwsDatabase &db, StatusGrid &grid, int32_t processedSlot, MessagePrompts &prompts)
 {
-    ClearAllMarks(state, db, grid);
+    ClearAllMarks(db, grid, processedSlot);
     prompts.showInfo(Msg::StartWatchingManually);
 }
 

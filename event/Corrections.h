@@ -88,18 +88,19 @@ std::optional<CorrectionSession> BeginCorrection(const TournamentState &state, B
 // Stores an accepted correction in the same row (never a new row, never a
 // new ID), clears this copy's mark so the next pass writes it again, and
 // empties the grid cell.
-void ApplyCorrection(const TournamentState &state, BwsDatabase &db, const CorrectionSession &session,
-                     StatusGrid &grid);
+void ApplyCorrection(const TournamentState &state, BwsDatabase &db, const CorrectionSession &session, StatusGrid &grid,
+                     int32_t processedSlot);
 
 // Clears the mark of the cell's newest valid row; returns whether a row
 // was found.
-bool ClearMark(const TournamentState &state, BwsDatabase &db, StatusGrid &grid, int column, int row);
+bool ClearMark(const TournamentState &state, BwsDatabase &db, StatusGrid &grid, int column, int row,
+               int32_t processedSlot);
 
 // Clears this copy's mark on every row (erased ones too; the other copies'
 // marks stay), empties the grid and tells the director to restart watching.
-void ClearAllMarks(const TournamentState &state, BwsDatabase &db, StatusGrid &grid, MessagePrompts &prompts);
+void ClearAllMarks(BwsDatabase &db, StatusGrid &grid, int32_t processedSlot, MessagePrompts &prompts);
 // The same without the notice (the caller tells the director).
-void ClearAllMarks(const TournamentState &state, BwsDatabase &db, StatusGrid &grid);
+void ClearAllMarks(BwsDatabase &db, StatusGrid &grid, int32_t processedSlot);
 
 // The dialog's fields in one line: contract, declarer, tricks, lead, and
 // "(złe linie)" when the pairs sat in the wrong lines.

@@ -8,6 +8,7 @@
 #include "base/BrixError.h"
 #include "base/MessageTexts.h"
 #include "base/Prompts.h"
+#include "base/RunSettings.h"
 #include "files/tournament/TournamentState.h"
 
 #include <QElapsedTimer>
@@ -64,8 +65,8 @@ QString receivedText(const ReceivedResult &r)
 
 } // namespace
 
-EventSession::EventSession(TournamentState &state, int passBusyTimeoutMs)
-    : m_state(state), m_passBusyTimeoutMs(passBusyTimeoutMs)
+EventSession::EventSession(TournamentState &state, const RunSettings &settings, int passBusyTimeoutMs)
+    : m_state(state), m_settings(settings), m_passBusyTimeoutMs(passBusyTimeoutMs)
 {
 }
 
@@ -77,7 +78,7 @@ void EventSession::open(const QString &bwsPath)
     m_passDb.reset();
     m_shared = false;
     m_bwsPath = bwsPath;
-    m_transfer = std::make_unique<ResultTransfer>(m_state, &m_grid);
+    m_transfer = std::make_unique<ResultTransfer>(m_state, m_settings.processedSlot, &m_grid);
     m_roundData.reset();
     m_cells.clear();
     m_lastPass = QDateTime();
@@ -188,7 +189,7 @@ void EventSession::refresh()
         patiently([&] {
             ensureRoundData(db);
             m_cells.clear();
-            RefreshGrid(m_state, db, m_grid, *m_roundData,
+            RefreshGrid(m_state, db, m_grid, m_settings.processedSlot, *m_roundData,
                         [this](const Placement &p, const ReceivedRow &row) { remember(p, row); });
         });
     });
@@ -311,7 +312,7 @@ EventSession::Correction EventSession::correct(int column, int row, const std::f
             bool journaled = false;
             try {
                 BwsDatabase::Transaction transaction(db);
-                ApplyCorrection(m_state, db, session, m_grid);
+                ApplyCorrection(m_state, db, session, m_grid, m_settings.processedSlot);
                 m_journal->append(entry);
                 journaled = true;
                 transaction.commit();
@@ -346,7 +347,7 @@ bool EventSession::clearMark(int column, int row)
         return patiently([&] {
             try {
                 BwsDatabase::Transaction transaction(db);
-                if (!ClearMark(m_state, db, m_grid, column, row))
+                if (!ClearMark(m_state, db, m_grid, column, row, m_settings.processedSlot))
                     return false;
                 m_journal->append(entry);
                 transaction.commit();
@@ -365,10 +366,10 @@ void EventSession::clearAllMarks(MessagePrompts &prompts)
         JournalEntry entry = journalEntry(JournalKind::AllMarksCleared, 0, 0, 0);
         patiently([&] {
             entry.before = QStringLiteral("zaznaczonych wierszy: %1")
-                               .arg(ReceivedData::countMarked(db, m_state.processedSlot));
+                               .arg(ReceivedData::countMarked(db, m_settings.processedSlot));
             entry.after = QStringLiteral("zaznaczonych wierszy: 0");
             BwsDatabase::Transaction transaction(db);
-            ClearAllMarks(m_state, db, m_grid);
+            ClearAllMarks(db, m_grid, m_settings.processedSlot);
             m_journal->append(entry);
             transaction.commit();
         });
@@ -378,13 +379,21 @@ void EventSession::clearAllMarks(MessagePrompts &prompts)
 
 NamesRun EventSession::readIdentifiers(NamesSource source, MessagePrompts &prompts)
 {
-    return source == NamesSource::PlayerDatabase ? ResolveFromPlayerDatabase(m_state, prompts)
-                                                  : ResolveFromNamesBase(m_state, prompts);
+    if (!isOpen())
+        throw BrixError(NoBws);
+    // The connection waits for a lock as connections do, without the
+    // window's short steps: the names files are written and the director
+    // asked on the way, none of which may happen twice.
+    const std::unique_ptr<BwsDatabase> own = m_shared ? nullptr : BwsDatabase::open(m_bwsPath);
+    BwsDatabase &db = m_shared ? *m_passDb : *own;
+    return source == NamesSource::PlayerDatabase
+        ? ResolveFromPlayerDatabase(m_state, db, m_settings.namesBasePath, prompts)
+        : ResolveFromNamesBase(m_state, db, m_settings.namesBasePath, prompts);
 }
 
 ResultCheckReport EventSession::check()
 {
-    return withCommandConnection([&](BwsDatabase &db) { return CheckResults(m_state, db); });
+    return withCommandConnection([&](BwsDatabase &db) { return CheckResults(m_state, db, m_settings.processedSlot); });
 }
 
 const RoundDataRow *EventSession::seating(int column, int row, std::optional<int32_t> round) const

@@ -20,6 +20,7 @@
 
 class BwsDatabase;
 class MessagePrompts;
+struct RunSettings;
 struct TournamentState;
 
 // The open event: what the window and brixcli do with it once its state is
@@ -46,7 +47,9 @@ public:
     static constexpr int CommandPatienceMs = 5000;
     static constexpr int CommandStepMs = 50;
 
-    explicit EventSession(TournamentState &state, int passBusyTimeoutMs = PollingBusyTimeoutMs);
+    // `settings` (this copy's mark, the names base) belong to the caller and
+    // outlive the session.
+    EventSession(TournamentState &state, const RunSettings &settings, int passBusyTimeoutMs = PollingBusyTimeoutMs);
     ~EventSession();
     EventSession(const EventSession &) = delete;
     EventSession &operator=(const EventSession &) = delete;
@@ -158,6 +161,7 @@ private:
     QString seatingText(const RoundDataRow &r) const;
 
     TournamentState &m_state;
+    const RunSettings &m_settings;
     const int m_passBusyTimeoutMs;
     StatusGrid m_grid;
     QString m_bwsPath;

@@ -1,5 +1,7 @@
 #include "event/EventSettings.h"
 
+#include "base/RunSettings.h"
+
 #include "base/Numbers.h"
 
 #include "bws/BwsDatabase.h"
@@ -131,7 +133,8 @@ std::optional<EventSettingsAnswer> BitBtn1Click(EventSettingsForm &form, EventSe
     return button;
 }
 
-EventSettingsForm ReadEventSettings(BwsDatabase &db, TournamentState &state, MessagePrompts &prompts)
+EventSettingsForm ReadEventSettings(BwsDatabase &db, TournamentState &state, const RunSettings &settings,
+                                    MessagePrompts &prompts)
 {
     const SettingsRow row(db);
     EventSettingsForm form;
@@ -143,8 +146,8 @@ EventSettingsForm ReadEventSettings(BwsDatabase &db, TournamentState &state, Mes
     }
     if (showResults) {
         setOther(form, form.checkBox2, row.yes(QStringLiteral("RepeatResults")));
-        form.checkBox4.checked = state.openedExisting ? row.yes(QStringLiteral("ShowPercentage"))
-                                                      : state.percentDefault != 0;
+        form.checkBox4.checked = settings.openedExisting ? row.yes(QStringLiteral("ShowPercentage"))
+                                                         : state.percentDefault != 0;
     } else {
         form.checkBox2 = {false, false};
         form.checkBox4 = {false, false};
@@ -156,7 +159,7 @@ EventSettingsForm ReadEventSettings(BwsDatabase &db, TournamentState &state, Mes
     setEdit(form, form.edit11, QString::number(row.number(QStringLiteral("VerificationTime"))));
     setOther(form, form.checkBox13, row.yes(QStringLiteral("LeadCard")));
 
-    state.playerIdsOn = state.openedExisting ? row.yes(QStringLiteral("MemberNumbers")) : true;
+    state.playerIdsOn = settings.openedExisting ? row.yes(QStringLiteral("MemberNumbers")) : true;
     if (form.checkBox14.checked != state.playerIdsOn) {
         form.checkBox14.checked = state.playerIdsOn;
         // namesBaseKnown is still false here, so the player database is
@@ -169,7 +172,7 @@ EventSettingsForm ReadEventSettings(BwsDatabase &db, TournamentState &state, Mes
     else
         form.checkBox1 = {false, false};
 
-    form.namesBaseKnown = !state.namesBasePath.isEmpty();
+    form.namesBaseKnown = !settings.namesBasePath.isEmpty();
     form.abandonEnabled = false;
     return form;
 }

@@ -7,6 +7,7 @@
 
 class BwsDatabase;
 class MessagePrompts;
+struct RunSettings;
 struct TournamentState;
 
 // One check box of the terminal settings dialog.
@@ -63,10 +64,11 @@ std::optional<EventSettingsAnswer> BitBtn1Click(EventSettingsForm &form, EventSe
 
 // The dialog filled from the first Settings row, the handlers running as the
 // boxes change. Sets state.playerIdsOn (MemberNumbers of an existing
-// database, true for a new one). Uses state.openedExisting, percentDefault
-// and namesBasePath. Throws BrixError on a missing column other than
-// MemberNumbersNoBlankEntry, or an empty Settings table.
-EventSettingsForm ReadEventSettings(BwsDatabase &db, TournamentState &state, MessagePrompts &prompts);
+// database, true for a new one). Uses settings.openedExisting and
+// namesBasePath, and state.percentDefault. Throws BrixError on a missing
+// column other than MemberNumbersNoBlankEntry, or an empty Settings table.
+EventSettingsForm ReadEventSettings(BwsDatabase &db, TournamentState &state, const RunSettings &settings,
+                                    MessagePrompts &prompts);
 
 // Stores the dialog into the Settings row after "Tak" or "Nie":
 // state.playerIdsOn first, then every column; MemberNumbersNoBlankEntry is

@@ -6,11 +6,12 @@
 #include "event/EventSettings.h"
 #include "event/EventState.h"
 #include "base/MessageTexts.h"
+#include "base/RunSettings.h"
 #include "base/TarnPath.h"
 #include "files/tournament/TournamentState.h"
 
-OpenBwsOutcome OpenBridgemateDatabase(TournamentState &state, const QString &path, EventPrompts &prompts,
-                                      const std::function<void()> &buildGrid)
+OpenBwsOutcome OpenBridgemateDatabase(TournamentState &state, const RunSettings &settings, const QString &path,
+                                      EventPrompts &prompts, const std::function<void()> &buildGrid)
 {
     OpenBwsOutcome outcome;
     outcome.path = path;
@@ -22,7 +23,7 @@ OpenBwsOutcome OpenBridgemateDatabase(TournamentState &state, const QString &pat
     if (buildGrid)
         buildGrid();
 
-    EventSettingsForm form = ReadEventSettings(*db, state, prompts);
+    EventSettingsForm form = ReadEventSettings(*db, state, settings, prompts);
     outcome.dialogResult = prompts.showEventSettings(form);
     if (outcome.dialogResult == EventSettingsAnswer::Yes || outcome.dialogResult == EventSettingsAnswer::No)
         StoreEventSettings(*db, form, state);
@@ -30,15 +31,15 @@ OpenBwsOutcome OpenBridgemateDatabase(TournamentState &state, const QString &pat
 
     if (outcome.dialogResult == EventSettingsAnswer::Yes) {
         outcome.launchAttempted = true;
-        outcome.launch = LaunchBmpro(state.bmproPath, path, prompts);
+        outcome.launch = LaunchBmpro(settings.bmproPath, path, prompts);
     }
     return outcome;
 }
 
-OpenBwsOutcome OpenExistingBws(TournamentState &state, const QString &path, EventPrompts &prompts,
-                               const std::function<void()> &buildGrid)
+OpenBwsOutcome OpenExistingBws(TournamentState &state, RunSettings &settings, const QString &path,
+                               EventPrompts &prompts, const std::function<void()> &buildGrid)
 {
     const QString existing = existingPathAnyCase(path);
-    state.openedExisting = true;
-    return OpenBridgemateDatabase(state, existing, prompts, buildGrid);
+    settings.openedExisting = true;
+    return OpenBridgemateDatabase(state, settings, existing, prompts, buildGrid);
 }

@@ -8,6 +8,7 @@
 
 class BwsDatabase;
 
+struct RunSettings;
 struct TournamentState;
 
 // What opening a .bws for the event came to.
@@ -27,8 +28,8 @@ struct OpenBwsOutcome
 // "Tak" or "Nie" and on "Tak" starts Bridgemate Pro Control. Throws BrixError
 // at the first database or file failure; what was done before stays done.
 // The window shows its identifier commands when state.playerIdsOn.
-OpenBwsOutcome OpenBridgemateDatabase(TournamentState &state, const QString &path, EventPrompts &prompts,
-                                      const std::function<void()> &buildGrid = {});
+OpenBwsOutcome OpenBridgemateDatabase(TournamentState &state, const RunSettings &settings, const QString &path,
+                                      EventPrompts &prompts, const std::function<void()> &buildGrid = {});
 
 // Opens a .bws that already exists for the event: what the tool bar command
 // "Otwórz bazę pierniczkową" and `brixcli open` do with the file chosen. The
@@ -37,5 +38,5 @@ OpenBwsOutcome OpenBridgemateDatabase(TournamentState &state, const QString &pat
 // database holds rather than a new database's defaults; then
 // OpenBridgemateDatabase runs on it. outcome.path is the file opened; the
 // window opens its polling connection on it.
-OpenBwsOutcome OpenExistingBws(TournamentState &state, const QString &path, EventPrompts &prompts,
-                               const std::function<void()> &buildGrid = {});
+OpenBwsOutcome OpenExistingBws(TournamentState &state, RunSettings &settings, const QString &path,
+                               EventPrompts &prompts, const std::function<void()> &buildGrid = {});

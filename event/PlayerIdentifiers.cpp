@@ -107,14 +107,12 @@ size_t firstSlotOf(const std::vector<PlayerSlot> &slotTable, int32_t number)
     return size_t(it - slotTable.begin());
 }
 
-// Build the slots and fill in the identifiers from the event's .bws; the
-// database is closed again before anything is looked up.
-std::vector<PlayerSlot> slotsWithIdentifiers(const TournamentState &state, IdNormalisation normalisation,
-                                             int &placed)
+// Build the slots and fill in the identifiers from the event's .bws.
+std::vector<PlayerSlot> slotsWithIdentifiers(const TournamentState &state, BwsDatabase &bws,
+                                             IdNormalisation normalisation, int &placed)
 {
     std::vector<PlayerSlot> slotTable = BuildPlayerSlots(state);
-    const std::unique_ptr<BwsDatabase> bws = BwsDatabase::open(state.files().bws());
-    placed = AssignIdentifiers(state, *bws, slotTable, normalisation);
+    placed = AssignIdentifiers(state, bws, slotTable, normalisation);
     return slotTable;
 }
 
@@ -226,12 +224,13 @@ int AssignIdentifiers(const TournamentState &state, BwsDatabase &bws, std::vecto
     return placed;
 }
 
-NamesRun ResolveFromPlayerDatabase(const TournamentState &state, MessagePrompts &prompts)
+NamesRun ResolveFromPlayerDatabase(const TournamentState &state, BwsDatabase &bws, const QString &namesBasePath,
+                                   MessagePrompts &prompts)
 {
     const QString path = PlayerDatabasePath();
     if (path.isEmpty()) {
         prompts.askMessage(Msg::RolvexNotInstalled, MessageKind::Error, MessageButton::Ok);
-        return ResolveFromNamesBase(state, prompts);
+        return ResolveFromNamesBase(state, bws, namesBasePath, prompts);
     }
     std::unique_ptr<BwsDatabase> players;
     try {
@@ -240,13 +239,13 @@ NamesRun ResolveFromPlayerDatabase(const TournamentState &state, MessagePrompts 
     } catch (const BrixError &) {
         players.reset();
         prompts.showInfo(Msg::RolvexRequired);
-        return ResolveFromNamesBase(state, prompts);
+        return ResolveFromNamesBase(state, bws, namesBasePath, prompts);
     }
 
     NamesRun run;
     run.fromPlayerDatabase = true;
-    std::vector<PlayerSlot> slotTable = slotsWithIdentifiers(state, IdNormalisation::PlayerDatabase,
-                                                         run.identifiersPlaced);
+    std::vector<PlayerSlot> slotTable =
+        slotsWithIdentifiers(state, bws, IdNormalisation::PlayerDatabase, run.identifiersPlaced);
 
     const bool numericIds = idColumnIsNumber(*players);
     QSqlQuery lookup = players->prepare(
@@ -289,15 +288,17 @@ NamesRun ResolveFromPlayerDatabase(const TournamentState &state, MessagePrompts 
     return run;
 }
 
-NamesRun ResolveFromNamesBase(const TournamentState &state, MessagePrompts &prompts)
+NamesRun ResolveFromNamesBase(const TournamentState &state, BwsDatabase &bws, const QString &namesBasePath,
+                              MessagePrompts &prompts)
 {
     NamesRun run;
-    std::vector<PlayerSlot> slotTable = slotsWithIdentifiers(state, IdNormalisation::NamesBase, run.identifiersPlaced);
+    std::vector<PlayerSlot> slotTable =
+        slotsWithIdentifiers(state, bws, IdNormalisation::NamesBase, run.identifiersPlaced);
 
-    if (state.namesBasePath.isEmpty())
+    if (namesBasePath.isEmpty())
         brixFail(QStringLiteral("Baza nazwisk (.BAN): nie wskazano pliku - brak ścieżki po [NAZWISKA] w TARN.INI "
                                 "albo plik nie istnieje"));
-    const NamesBase base = OpenNamesBase(state.namesBasePath);
+    const NamesBase base = OpenNamesBase(namesBasePath);
     for (size_t i = 1; i < slotTable.size(); ++i) {
         PlayerSlot &slot = slotTable[i];
         const std::optional<NamesBaseRecord> record = base.find(slot.ID);

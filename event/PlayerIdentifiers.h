@@ -57,15 +57,21 @@ struct NamesRun
     int playersFound = 0;
 };
 
+// Both routes read the identifiers from the event's .bws through `bws`, the
+// connection the caller holds on it.
+//
 // The player-database route ("cezarowe"): the list file, then the record file
 // with the names in Tarn's character set. With no player database named it
-// says so as an error and takes the names-base route; with one that cannot
-// be opened it says Rolvex is required and does the same. An identifier the
-// database does not hold is reported once per slot and written as a player
-// without data.
-NamesRun ResolveFromPlayerDatabase(const TournamentState &state, MessagePrompts &prompts);
+// says so as an error and takes the names-base route (`namesBasePath`); with
+// one that cannot be opened it says Rolvex is required and does the same. An
+// identifier the database does not hold is reported once per slot and
+// written as a player without data.
+NamesRun ResolveFromPlayerDatabase(const TournamentState &state, BwsDatabase &bws, const QString &namesBasePath,
+                                   MessagePrompts &prompts);
 
-// The names-base route: only the record file, the names as the base holds
-// them. No names base (state.namesBasePath empty) or one that cannot be read
-// stops the run with a BrixError naming it; nothing is written then.
-NamesRun ResolveFromNamesBase(const TournamentState &state, MessagePrompts &prompts);
+// The names-base route: only the record file, the names as the base at
+// `namesBasePath` holds them. No names base (the path empty) or one that
+// cannot be read stops the run with a BrixError naming it; nothing is written
+// then.
+NamesRun ResolveFromNamesBase(const TournamentState &state, BwsDatabase &bws, const QString &namesBasePath,
+                              MessagePrompts &prompts);

@@ -9,7 +9,7 @@
 
 #include <map>
 
-ResultCheckReport CheckResults(const TournamentState &state, BwsDatabase &db)
+ResultCheckReport CheckResults(const TournamentState &state, BwsDatabase &db, int32_t processedSlot)
 {
     ResultCheckReport report;
     const RoundDataIndex roundData = RoundDataIndex::load(db);
@@ -19,7 +19,7 @@ ResultCheckReport CheckResults(const TournamentState &state, BwsDatabase &db)
         RowRecords records;
     };
     std::map<int32_t, Expected> expected;
-    for (const auto &[row, marked] : ReceivedData::all(db, state.processedSlot)) {
+    for (const auto &[row, marked] : ReceivedData::all(db, processedSlot)) {
         const Placement p = PlaceReceived(state, roundData, row.section, row.table, row.round, row.board);
         if (!p.transferable(state))
             continue;

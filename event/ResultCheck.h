@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QStringList>
+#include <cstdint>
 
 class BwsDatabase;
 struct TournamentState;
@@ -16,4 +17,4 @@ struct ResultCheckReport
     QStringList mismatches;
 };
 
-ResultCheckReport CheckResults(const TournamentState &state, BwsDatabase &db);
+ResultCheckReport CheckResults(const TournamentState &state, BwsDatabase &db, int32_t processedSlot);

@@ -162,16 +162,16 @@ QString StatusGrid::toText() const
     return out;
 }
 
-void RefreshGrid(const TournamentState &state, BwsDatabase &db, StatusGrid &grid)
+void RefreshGrid(const TournamentState &state, BwsDatabase &db, StatusGrid &grid, int32_t processedSlot)
 {
-    RefreshGrid(state, db, grid, RoundDataIndex::load(db), {});
+    RefreshGrid(state, db, grid, processedSlot, RoundDataIndex::load(db), {});
 }
 
-void RefreshGrid(const TournamentState &state, BwsDatabase &db, StatusGrid &grid, const RoundDataIndex &roundData,
-                 const std::function<void(const Placement &, const ReceivedRow &)> &seen)
+void RefreshGrid(const TournamentState &state, BwsDatabase &db, StatusGrid &grid, int32_t processedSlot,
+                 const RoundDataIndex &roundData, const std::function<void(const Placement &, const ReceivedRow &)> &seen)
 {
     StatusGrid::Batch batch(grid);
-    for (const ReceivedRow &row : ReceivedData::marked(db, state.processedSlot)) {
+    for (const ReceivedRow &row : ReceivedData::marked(db, processedSlot)) {
         const Placement p = PlaceReceived(state, roundData, row.section, row.table, row.round, row.board);
         if (!p.inGrid(state))
             continue;

@@ -113,8 +113,8 @@ private:
 // processed mark set); an erased result shows as an empty cell, and a later
 // row for the same cell overwrites an earlier one. Listeners hear one
 // dataChanged.
-void RefreshGrid(const TournamentState &state, BwsDatabase &db, StatusGrid &grid);
+void RefreshGrid(const TournamentState &state, BwsDatabase &db, StatusGrid &grid, int32_t processedSlot);
 // The same with the movement already read; `seen` is told every row placed
 // in the grid, in ID order (the last one told for a cell is what it shows).
-void RefreshGrid(const TournamentState &state, BwsDatabase &db, StatusGrid &grid, const RoundDataIndex &roundData,
-                 const std::function<void(const Placement &, const ReceivedRow &)> &seen);
+void RefreshGrid(const TournamentState &state, BwsDatabase &db, StatusGrid &grid, int32_t processedSlot,
+                 const RoundDataIndex &roundData, const std::function<void(const Placement &, const ReceivedRow &)> &seen);

@@ -27,7 +27,10 @@ private:
 };
 } // namespace
 
-ResultTransfer::ResultTransfer(TournamentState &state, StatusGrid *grid) : m_state(state), m_grid(grid) {}
+ResultTransfer::ResultTransfer(TournamentState &state, int32_t processedSlot, StatusGrid *grid)
+    : m_state(state), m_processedSlot(processedSlot), m_grid(grid)
+{
+}
 
 void ResultTransfer::ensureMarkIndex(BwsDatabase &db)
 {
@@ -37,7 +40,7 @@ void ResultTransfer::ensureMarkIndex(BwsDatabase &db)
         return;
     m_indexTried = true;
     try {
-        ReceivedData::ensureMarkIndex(db, m_state.processedSlot);
+        ReceivedData::ensureMarkIndex(db, m_processedSlot);
     } catch (const BrixError &) {
         m_indexTried = false;
     }
@@ -82,7 +85,7 @@ PassOutcome ResultTransfer::PollResults(BwsDatabase &db)
 
     // Read the new rows first and let go of the table, so the terminals'
     // server is not kept waiting while Tarn's files are written.
-    const std::vector<ReceivedRow> rows = ReceivedData::unmarked(db, m_state.processedSlot);
+    const std::vector<ReceivedRow> rows = ReceivedData::unmarked(db, m_processedSlot);
     // Most ticks find nothing new: the movement is read only when there is
     // a row to place.
     if (rows.empty())
@@ -161,13 +164,13 @@ void ResultTransfer::commitMarks(BwsDatabase &db, const std::vector<const Receiv
     ids.reserve(written.size());
     for (const ReceivedRow *r : written)
         ids.push_back(r->id);
-    ReceivedData::setMarks(db, m_state.processedSlot, ids, true);
+    ReceivedData::setMarks(db, m_processedSlot, ids, true);
     const std::vector<bool> unchanged = unchangedSinceRead(db, written);
     std::vector<int64_t> changed;
     for (size_t k = 0; k < written.size(); ++k)
         if (!unchanged[k])
             changed.push_back(written[k]->id);
-    ReceivedData::setMarks(db, m_state.processedSlot, changed, false);
+    ReceivedData::setMarks(db, m_processedSlot, changed, false);
     transaction.commit();
 }
 

@@ -68,7 +68,8 @@ struct PassOutcome
 class ResultTransfer
 {
 public:
-    ResultTransfer(TournamentState &state, StatusGrid *grid = nullptr);
+    // `processedSlot`: this copy's mark (ProcessedColumn).
+    ResultTransfer(TournamentState &state, int32_t processedSlot, StatusGrid *grid = nullptr);
 
     PassOutcome PollResults(BwsDatabase &db);
     // The same for the window's timer: a failure does not throw but is handed
@@ -97,6 +98,7 @@ private:
     static std::vector<bool> unchangedSinceRead(BwsDatabase &db, const std::vector<const ReceivedRow *> &written);
 
     TournamentState &m_state;
+    const int32_t m_processedSlot;
     StatusGrid *m_grid;
     bool m_indexTried = false;
     bool m_busy = false;

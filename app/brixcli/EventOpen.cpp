@@ -11,7 +11,7 @@
 OpenEvent::OpenEvent(const QString &bwsPath, const CommandLine &args)
 {
     // A wrong --slot is a usage error whatever the file holds.
-    state.processedSlot = int32_t(args.number(QStringLiteral("--slot"), 0, 0, 4));
+    settings.processedSlot = int32_t(args.number(QStringLiteral("--slot"), 0, 0, 4));
     const QString path = existingPathAnyCase(bwsPath);
     std::unique_ptr<BwsDatabase> db = BwsDatabase::open(path);
     LoadEventState(state, path, *db);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/RunSettings.h"
 #include "bws/BwsDatabase.h"
 #include "event/EventSession.h"
 #include "files/tournament/TournamentState.h"
@@ -25,5 +26,6 @@ public:
     int columnOfBoard(const QString &board) const;
 
     TournamentState state;
-    EventSession session{state, BwsDatabase::defaultBusyTimeoutMs()};
+    RunSettings settings;
+    EventSession session{state, settings, BwsDatabase::defaultBusyTimeoutMs()};
 };

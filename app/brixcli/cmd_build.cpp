@@ -6,6 +6,7 @@
 #include "base/MessageTexts.h"
 #include "app/brixcli/CliAnswers.h"
 #include "app/brixcli/Command.h"
+#include "base/RunSettings.h"
 #include "files/tournament/TournamentState.h"
 
 namespace {
@@ -33,10 +34,11 @@ int runBuild(const QStringList &arguments, QTextStream &out)
     const QString file = files.first();
 
     TournamentState state;
+    RunSettings settings;
     BuildBwsResult result;
     // The terminal settings dialog is answered "Nie": the settings are stored
     // as the build wrote them and Bridgemate Pro Control is not started.
-    if (!BuildBwsFromTournament(state, file, answers.prompts(), BuildBwsOptions{}, &result)) {
+    if (!BuildBwsFromTournament(state, settings, file, answers.prompts(), BuildBwsOptions{}, &result)) {
         QString text = QStringLiteral("%1: opening abandoned: a slot of the non-typical sector has no table or round").arg(file);
         const QStringList notices = answers.prompts().notices();
         if (!notices.isEmpty())

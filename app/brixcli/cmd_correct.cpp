@@ -46,7 +46,7 @@ int run(const QStringList &argv, QTextStream &out)
 
     if (clearAll) {
         session.clearAllMarks(prompts);
-        out << "all marks of " << ProcessedColumn(event.state.processedSlot) << " cleared\n";
+        out << "all marks of " << ProcessedColumn(event.settings.processedSlot) << " cleared\n";
         return 0;
     }
     int column = 0, row = 0;

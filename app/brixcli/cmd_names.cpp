@@ -34,15 +34,11 @@ int run(const QStringList &argv, QTextStream &out)
     if (args.positional().size() > 1)
         throw UsageError{QStringLiteral("one .bws only, not \"%1\"").arg(args.positional().at(1))};
 
-    TournamentState state;
-    {
-        // The state as opening the .bws gives it, without registering this
-        // computer or asking about the terminals; the routes open the
-        // database again themselves.
-        OpenEvent event(bws, args);
-        state = std::move(event.state);
-    }
-    state.namesBasePath = args.has(QStringLiteral("--names-base-path"))
+    // The state as opening the .bws gives it, without registering this
+    // computer or asking about the terminals; the identifiers are read
+    // through the session's connection.
+    OpenEvent event(bws, args);
+    event.settings.namesBasePath = args.has(QStringLiteral("--names-base-path"))
         ? existingPathAnyCase(args.value(QStringLiteral("--names-base-path")))
         : NamesBaseFromTarnIni(ReadStoredPaths().tarnIni);
 
@@ -50,8 +46,10 @@ int run(const QStringList &argv, QTextStream &out)
     answers.overwrite = args.has(QStringLiteral("--overwrite"));
     NamesRun result;
     try {
-        result = args.has(QStringLiteral("--names-base")) ? ResolveFromNamesBase(state, answers.prompts())
-                                                          : ResolveFromPlayerDatabase(state, answers.prompts());
+        result = event.session.readIdentifiers(args.has(QStringLiteral("--names-base"))
+                                                   ? EventSession::NamesSource::NamesBase
+                                                   : EventSession::NamesSource::PlayerDatabase,
+                                               answers.prompts());
     } catch (const BrixError &) {
         printNotices(out, answers); // what the director was told before the run stopped
         throw;
@@ -61,7 +59,7 @@ int run(const QStringList &argv, QTextStream &out)
     if (result.fromPlayerDatabase)
         out << "names from the player database\n";
     else
-        out << "names from the names base " << QDir::toNativeSeparators(state.namesBasePath) << "\n";
+        out << "names from the names base " << QDir::toNativeSeparators(event.settings.namesBasePath) << "\n";
     out << "identifiers placed: " << result.identifiersPlaced << ", players found: " << result.playersFound << "\n";
     if (!result.listFile.isEmpty())
         printFile(out, result.listFile, result.listWritten);

@@ -1,6 +1,7 @@
 #include "base/CommandLine.h"
 #include "app/brixcli/CliAnswers.h"
 #include "app/brixcli/Command.h"
+#include "base/RunSettings.h"
 
 #include "bws/Clients.h"
 #include "event/EventSettings.h"
@@ -15,8 +16,9 @@ int run(const QStringList &argv, QTextStream &out)
     const QString file = args.requirePositional(0, QStringLiteral("FILE.bws"));
 
     TournamentState state;
+    RunSettings settings;
     CliAnswers answers;
-    const OpenBwsOutcome outcome = OpenExistingBws(state, file, answers.prompts());
+    const OpenBwsOutcome outcome = OpenExistingBws(state, settings, file, answers.prompts());
 
     for (const QString &notice : answers.noticeLines())
         out << "notice: " << notice << "\n";

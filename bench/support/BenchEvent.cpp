@@ -43,7 +43,7 @@ std::unique_ptr<BenchEvent> BenchEvent::withResults(int sections, int tables, in
     auto ev = std::make_unique<BenchEvent>(sections, tables, rounds, boardsPerRound);
     const std::unique_ptr<BwsDatabase> db = BwsDatabase::open(ev->bwsPath());
     TournamentState st = ev->loadState(*db, ev->base());
-    ResultTransfer(st).PollResults(*db);
+    ResultTransfer(st, 0).PollResults(*db);
     ev->addAllResults(*db, marked + fresh);
     db->exec(QStringLiteral("UPDATE [ReceivedData] SET [Processed]=1 WHERE [ID]<=?"), {marked});
     return ev;

@@ -25,8 +25,3 @@ int32_t TournamentState::boardNumber(int64_t ordinal) const
     return checked::at(boardNumbers, ordinal, QStringLiteral("Numery rozdań"));
 }
 
-int32_t processedSlotFromArgument(const QString &argument)
-{
-    const std::optional<int32_t> v = ToInt32(argument, NumberRule::Typed);
-    return v && *v >= 1 && *v <= 4 ? *v : 0;
-}

@@ -26,8 +26,6 @@ struct MovementSlot
 struct TournamentState
 {
     QString tournamentBase; // path without extension
-    QString namesBasePath;
-    QString bmproPath;
 
     int32_t tableCount = 0;     // tables of each regular section = board sets
     int32_t roundCount = 0;
@@ -39,13 +37,10 @@ struct TournamentState
     int32_t sectionCount = 0;
     int32_t extraTables = 0;
     int32_t extraSectors = 0;
-    int32_t processedSlot = 0;  // 0: Processed, n: Processed<n>
     int32_t percentDefault = 2;
-    int32_t pollInterval = 10000; // milliseconds
 
     bool isPairs = true;
     bool playerIdsOn = false;
-    bool openedExisting = false;
 
     std::vector<int32_t> boardNumbers;            // 0..boardCount
     std::vector<int32_t> pairNumbers;             // 0..pairListLength
@@ -61,6 +56,3 @@ struct TournamentState
     int32_t boardNumber(int64_t ordinal) const;
 };
 
-// The command-line argument of brix: 1..4 chooses Processed1..Processed4,
-// anything else leaves Processed.
-int32_t processedSlotFromArgument(const QString &argument);

@@ -291,11 +291,11 @@ void TcollForm::buildControls()
 
 void TcollForm::FormCreate(const QStringList &arguments, const QString &programDir)
 {
-    m_state.processedSlot = 0;
+    m_settings.processedSlot = 0;
     m_state.percentDefault = 2;
     const CommandLine line(arguments.mid(1), CommandLine::Lenient{});
     if (!line.positional().isEmpty())
-        m_state.processedSlot = processedSlotFromArgument(line.positional().first());
+        m_settings.processedSlot = processedSlotFromArgument(line.positional().first());
     m_pollingOn = false;
 
     // The sector patterns live beside the program, where every director of
@@ -322,8 +322,8 @@ void TcollForm::FormCreate(const QStringList &arguments, const QString &programD
     // BMPro.exe first: a TARN.INI that cannot be read (its error shown)
     // costs the names base only.
     const StoredPaths stored = ReadStoredPaths();
-    m_state.bmproPath = ExistingFile(stored.bmpro);
-    m_state.namesBasePath = NamesBaseFromTarnIni(stored.tarnIni);
+    m_settings.bmproPath = ExistingFile(stored.bmpro);
+    m_settings.namesBasePath = NamesBaseFromTarnIni(stored.tarnIni);
 }
 
 void TcollForm::FormClose()
@@ -401,10 +401,10 @@ void TcollForm::Otwrz1Click()
         return;
 
     BuildBwsOptions options;
-    options.buildGrid = [this] { BuildGrid(tarnPath(m_state.tournamentBase, QStringLiteral(".bws"))); };
+    options.buildGrid = [this] { BuildGrid(m_state.files().bws()); };
     BuildBwsResult result;
     const WaitCursor wait;
-    if (!BuildBwsFromTournament(m_state, chosen, *m_prompts, options, &result))
+    if (!BuildBwsFromTournament(m_state, m_settings, chosen, *m_prompts, options, &result))
         return;
     afterOpen(result.outcome);
 }
@@ -420,7 +420,7 @@ void TcollForm::Otwrz2Click()
         return;
 
     const WaitCursor wait;
-    const OpenBwsOutcome outcome = OpenExistingBws(m_state, chosen, *m_prompts,
+    const OpenBwsOutcome outcome = OpenExistingBws(m_state, m_settings, chosen, *m_prompts,
                                                    [this, path = existingPathAnyCase(chosen)] { BuildGrid(path); });
     afterOpen(outcome);
 }
@@ -600,8 +600,8 @@ void TcollForm::SetPolling(bool on)
         Edit1->setText(QStringLiteral("10"));
         seconds = 10;
     }
-    m_state.pollInterval = seconds * 1000;
-    Timer1->setInterval(m_state.pollInterval);
+    m_settings.pollInterval = seconds * 1000;
+    Timer1->setInterval(m_settings.pollInterval);
     Timer1->start();
     setStatus(Msg::Watching);
     Label3->show();
@@ -735,7 +735,7 @@ void TcollForm::WatchDelayTimeout()
 void TcollForm::btnIDSClick()
 {
     const WaitCursor wait;
-    m_session.readIdentifiers(m_state.namesBasePath.isEmpty() || CheckBoxCezar->isChecked()
+    m_session.readIdentifiers(m_settings.namesBasePath.isEmpty() || CheckBoxCezar->isChecked()
                                   ? EventSession::NamesSource::PlayerDatabase
                                   : EventSession::NamesSource::NamesBase,
                               *m_prompts);

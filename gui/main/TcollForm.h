@@ -1,6 +1,7 @@
 #pragma once
 
 #include "event/EventSession.h"
+#include "base/RunSettings.h"
 #include "files/tournament/TournamentState.h"
 
 #include <QCoreApplication>
@@ -68,6 +69,8 @@ public:
 
     TournamentState &state() { return m_state; }
     const TournamentState &state() const { return m_state; }
+    // This run's settings: the processed mark, the paths, the interval.
+    const RunSettings &settings() const { return m_settings; }
     const StatusGrid &grid() const { return m_session.grid(); }
     EventSession &session() { return m_session; }
     // Watching is on (the timer runs); a pass is under way or its failure
@@ -147,7 +150,8 @@ private:
     void withPollingOff(Command command);
 
     TournamentState m_state;
-    EventSession m_session{m_state};
+    RunSettings m_settings;
+    EventSession m_session{m_state, m_settings};
     std::unique_ptr<DialogPrompts> m_prompts;
     bool m_pollingOn = false;
     QFileSystemWatcher *m_watcher = nullptr;

@@ -1,6 +1,7 @@
 #include "bws/BwsDatabase.h"
 #include "event/BuildBws.h"
 #include "base/BrixError.h"
+#include "base/RunSettings.h"
 #include "files/tournament/TournamentState.h"
 
 #include "event/ScriptedPrompts.h"
@@ -40,11 +41,12 @@ QString buildBws(const QString &dir, const QString &name)
     QFile::remove(base + ".bws");
     writeTournament(base);
     TournamentState state;
+    RunSettings settings;
     ScriptedPrompts prompts;
     BuildBwsOptions options;
     options.engine = BwsDatabase::Engine::Sqlite;
     options.openAfterBuild = false;
-    if (!BuildBwsFromTournament(state, base + ".inf", prompts, options))
+    if (!BuildBwsFromTournament(state, settings, base + ".inf", prompts, options))
         throw BrixError("fixture not built");
     return base + ".bws";
 }

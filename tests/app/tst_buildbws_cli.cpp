@@ -1,6 +1,7 @@
 #include "bws/BwsDatabase.h"
 #include "bws/Clients.h"
 #include "event/OpenBws.h"
+#include "base/RunSettings.h"
 #include "files/tournament/TournamentState.h"
 // The command line's answers to the logic's questions, tested in this
 // process where no command reaches them with the data the test needs.
@@ -158,9 +159,10 @@ private slots:
         }
 
         TournamentState state;
+        RunSettings settings;
         CliAnswers answers;
-        const OpenBwsOutcome outcome = OpenExistingBws(state, bws, answers.prompts());
-        QVERIFY(state.openedExisting);
+        const OpenBwsOutcome outcome = OpenExistingBws(state, settings, bws, answers.prompts());
+        QVERIFY(settings.openedExisting);
         QCOMPARE(int(outcome.dialogResult), answer);
         QVERIFY(!outcome.launchAttempted);
         QCOMPARE(answers.prompts().notices(), notice.isEmpty() ? QStringList() : QStringList{"the terminal settings were not stored: " + notice});

@@ -24,6 +24,7 @@
 #include "gui/event/CorrectionDialog.h"
 #include "base/AboutTexts.h"
 #include "base/BrixError.h"
+#include "base/RunSettings.h"
 #include "base/ExeVersion.h"
 #include "base/StoredPaths.h"
 #include "base/Win1250.h"
@@ -278,7 +279,7 @@ private slots:
         TournamentState state = event.loadState(*db);
         StatusGrid grid;
         grid.build(state);
-        ResultTransfer transfer(state, &grid);
+        ResultTransfer transfer(state, 0, &grid);
         // Table 1, round 1 plays boards 1 and 2; board 2's slot 1 is record 4.
         EventFixture::addResult(*db, 1, 1, 1, 2, QStringLiteral("4 S x"), QStringLiteral("N"), QStringLiteral("+1"),
                                 QStringLiteral("HK"));
@@ -325,9 +326,10 @@ private slots:
         for (const char *name : {"LIGA.INF", "LIGA.INR"})
             QVERIFY(QFile::copy(examples + QLatin1Char('/') + QLatin1String(name), folder + QLatin1Char('/') + QLatin1String(name)));
         TournamentState state;
+        RunSettings settings;
         ScriptedPrompts prompts;
         const QString error =
-            brixErrorText([&] { BuildBwsFromTournament(state, folder + QStringLiteral("/LIGA.INF"), prompts); });
+            brixErrorText([&] { BuildBwsFromTournament(state, settings, folder + QStringLiteral("/LIGA.INF"), prompts); });
         QVERIFY2(error.contains(QStringLiteral("32-bitowego sterownika ODBC \"Microsoft Access Driver (*.mdb)\"")),
                  qPrintable(error));
         QVERIFY(!QFile::exists(folder + QStringLiteral("/LIGA.bws")));

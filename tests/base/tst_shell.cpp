@@ -4,6 +4,7 @@
 #include "base/ExeVersion.h"
 #include "base/Numbers.h"
 #include "base/StoredPaths.h"
+#include "base/RunSettings.h"
 #include "base/TarnPath.h"
 #include "base/TournamentFiles.h"
 #include "base/UserSettings.h"

@@ -7,6 +7,7 @@
 
 #include "bridge/ConnectionStrings.h"
 #include "bridge/LockErrors.h"
+#include "base/RunSettings.h"
 #include "bws/BwsDatabase.h"
 #include "bws/BwsSchema.h"
 #include "bws/YesNo.h"
@@ -476,12 +477,13 @@ private slots:
         writeFileBytes(ev.base() + QStringLiteral(".INR"), "0\r\n");
         const QByteArray before = readFileBytes(ev.bwsPath());
         TournamentState state;
+        RunSettings settings;
         ScriptedPrompts prompts;
         prompts.messageAnswers = {DialogResult::Yes}; // yes, replace the old .bws
         BuildBwsOptions options;
         options.engine = BwsDatabase::Engine::Access;
         options.openAfterBuild = false;
-        text = brixErrorText([&] { BuildBwsFromTournament(state, ev.base() + QStringLiteral(".inf"), prompts, options); });
+        text = brixErrorText([&] { BuildBwsFromTournament(state, settings, ev.base() + QStringLiteral(".inf"), prompts, options); });
         QVERIFY2(text.contains(driver), qPrintable(text));
         QCOMPARE(readFileBytes(ev.bwsPath()), before);
     }
@@ -503,7 +505,7 @@ private slots:
             auto db = reference.open();
             addResults(*db);
             TournamentState st = reference.loadState(*db);
-            QCOMPARE(ResultTransfer(st).PollResults(*db).transferred.size(), 3);
+            QCOMPARE(ResultTransfer(st, 0).PollResults(*db).transferred.size(), 3);
         }
 
         EventFixture ev(1, 4, 4, 2);
@@ -513,7 +515,7 @@ private slots:
         const qint64 firstBridge = db->bridgeProcessId();
         QVERIFY(firstBridge > 0);
 
-        ResultTransfer transfer(st);
+        ResultTransfer transfer(st, 0);
         int written = 0;
         transfer.setOnWritten([&](const TransferredResult &) {
             if (++written == 2)

@@ -1,6 +1,7 @@
 #include "bws/BwsDatabase.h"
 #include "bws/BwsSchema.h"
 #include "event/BuildBws.h"
+#include "base/RunSettings.h"
 #include "event/EventSettings.h"
 #include "event/OpenBws.h"
 #include "event/OpenTournament.h"
@@ -168,9 +169,10 @@ private slots:
     {
         writeFileBytes(path("T.inf"), lines(pairsInf(7, 7, 2, 2, 0)));
         TournamentState state;
+        RunSettings settings;
         ScriptedPrompts prompts;
         BuildBwsResult result;
-        QVERIFY(BuildBwsFromTournament(state, path("T.INF"), prompts, rowsOnly(), &result));
+        QVERIFY(BuildBwsFromTournament(state, settings, path("T.INF"), prompts, rowsOnly(), &result));
         const QString bws = path("T.bws");
         QCOMPARE(result.path, bws);
         QVERIFY(prompts.asked.isEmpty());
@@ -243,9 +245,10 @@ private slots:
     {
         writeFileBytes(path("N.inf"), lines(pairsInf(8, 7, 2, 1, 5)));
         TournamentState state;
+        RunSettings settings;
         ScriptedPrompts prompts;
         prompts.sectorKinds = {SectorKind::BigHowell}; // a big Howell: board set j in round j, entry e at table e
-        QVERIFY(BuildBwsFromTournament(state, path("N.inf"), prompts, rowsOnly()));
+        QVERIFY(BuildBwsFromTournament(state, settings, path("N.inf"), prompts, rowsOnly()));
         const QString bws = path("N.bws");
 
         const QList<QSqlRecord> sections = rows(bws, "SELECT [ID],[Letter],[Tables] FROM [Section] ORDER BY [ID]");
@@ -277,9 +280,10 @@ private slots:
     {
         writeFileBytes(path("I.ind"), lines(individualInd(6, 5, 2, 1, 2, 5)));
         TournamentState state;
+        RunSettings settings;
         ScriptedPrompts prompts;
         BuildBwsResult result;
-        QVERIFY(BuildBwsFromTournament(state, path("I.ind"), prompts, rowsOnly(), &result));
+        QVERIFY(BuildBwsFromTournament(state, settings, path("I.ind"), prompts, rowsOnly(), &result));
         QVERIFY(prompts.asked.isEmpty());
         const QString bws = path("I.bws");
 
@@ -330,8 +334,9 @@ private slots:
         writeFileBytes(path("B.inf"), lines(pairsInf(3, 3, 3, 1, 0)));
         writeFileBytes(path("B.INR"), "10\r\n20\r\n30 first half\r\n40\r\n\r\n50\r\n60\r\n70\r\n80\r\n90\r\n");
         TournamentState state;
+        RunSettings settings;
         ScriptedPrompts prompts;
-        QVERIFY(BuildBwsFromTournament(state, path("B.inf"), prompts, rowsOnly()));
+        QVERIFY(BuildBwsFromTournament(state, settings, path("B.inf"), prompts, rowsOnly()));
         const QList<QSqlRecord> rd = rows(path("B.bws"), "SELECT [custom_Komp],[LowBoard],[HighBoard] FROM [RoundData]");
         QCOMPARE(rd.size(), 9);
         for (const QSqlRecord &r : rd) {
@@ -358,11 +363,12 @@ private slots:
         else
             writeFileBytes(path(file), lines(individualInd(5, 5, 2, 1, 0, 0)));
         TournamentState state;
+        RunSettings settings;
         ScriptedPrompts prompts;
-        QVERIFY(BuildBwsFromTournament(state, path(file), prompts, rowsOnly()));
-        const QList<QSqlRecord> settings = rows(path("P.bws"), "SELECT * FROM [Settings]");
-        QCOMPARE(settings.size(), 1);
-        const QSqlRecord &s = settings.first();
+        QVERIFY(BuildBwsFromTournament(state, settings, path(file), prompts, rowsOnly()));
+        const QList<QSqlRecord> stored = rows(path("P.bws"), "SELECT * FROM [Settings]");
+        QCOMPARE(stored.size(), 1);
+        const QSqlRecord &s = stored.first();
         QVERIFY(s.isNull("Section"));
         const QList<QPair<QString, int>> expected = {
             {"ShowResults", 1},      {"ShowOwnResult", 1},       {"RepeatResults", 0},   {"MaximumResults", 0},
@@ -380,6 +386,7 @@ private slots:
         // An older .bws whose Settings table lacks custom_pairs.
         writeFileBytes(path("O.inf"), lines(pairsInf(3, 3, 2, 1, 0)));
         TournamentState state;
+        RunSettings settings;
         const QString bws = path("O.bws");
         {
             QVERIFY(CreateBwsCatalog(bws, BwsDatabase::Engine::Sqlite).isEmpty());
@@ -413,6 +420,7 @@ private slots:
             db->exec("INSERT INTO [RoundData] ([Section]) VALUES (7)");
         }
         TournamentState state;
+        RunSettings settings;
         QVERIFY(OpenTournamentAndWrite(state, path("K.inf"), bws));
         QCOMPARE(count(bws, "ReceivedData"), 1);
         QCOMPARE(count(bws, "Clients"), 1);
@@ -438,12 +446,13 @@ private slots:
         const QDateTime modified = QFileInfo(bws).lastModified();
 
         TournamentState state;
-        state.openedExisting = true;
+        RunSettings settings;
+        settings.openedExisting = true;
         ScriptedPrompts prompts;
         prompts.messageAnswers = {DialogResult(answer)};
         BuildBwsOptions options = rowsOnly();
         options.openAfterBuild = true;
-        QVERIFY(!BuildBwsFromTournament(state, path("E.inf"), prompts, options));
+        QVERIFY(!BuildBwsFromTournament(state, settings, path("E.inf"), prompts, options));
         QCOMPARE(prompts.asked.size(), 1);
         QCOMPARE(prompts.asked[0].text, bws + Msg::ExistsOverwrite);
         QCOMPARE(prompts.asked[0].kind, MessageKind::Confirmation);
@@ -453,7 +462,7 @@ private slots:
         QCOMPARE(prompts.eventSettingsShown, 0);
         // The tournament was read all the same.
         QCOMPARE(state.tableCount, 3);
-        QVERIFY(!state.openedExisting);
+        QVERIFY(!settings.openedExisting);
     }
 
     void existingBwsReplaced()
@@ -463,9 +472,10 @@ private slots:
         makeOldBws(bws);
         writeFileBytes(bws + "-journal", "left by a crash");
         TournamentState state;
+        RunSettings settings;
         ScriptedPrompts prompts;
         prompts.messageAnswers = {DialogResult::Yes};
-        QVERIFY(BuildBwsFromTournament(state, path("R.inf"), prompts, rowsOnly()));
+        QVERIFY(BuildBwsFromTournament(state, settings, path("R.inf"), prompts, rowsOnly()));
         QCOMPARE(prompts.asked.size(), 1);
         QCOMPARE(count(bws, "ReceivedData"), 0);
         QCOMPARE(count(bws, "Tables"), 3);
@@ -478,10 +488,11 @@ private slots:
         writeFileBytes(path("C.inf"), lines(pairsInf(3, 3, 2, 1, 0)));
         makeOldBws(path("C.BWS"));
         TournamentState state;
+        RunSettings settings;
         ScriptedPrompts prompts;
         prompts.messageAnswers = {DialogResult::Yes};
         BuildBwsResult result;
-        QVERIFY(BuildBwsFromTournament(state, path("C.inf"), prompts, rowsOnly(), &result));
+        QVERIFY(BuildBwsFromTournament(state, settings, path("C.inf"), prompts, rowsOnly(), &result));
         QVERIFY2(samePath(prompts.asked[0].text, path("C.BWS") + Msg::ExistsOverwrite), qPrintable(prompts.asked[0].text));
         // The old file went; the new one has the spelling the program writes.
         QCOMPARE(QDir(m_dir.path()).entryList({QStringLiteral("*.bws")}, QDir::Files), QStringList{QStringLiteral("C.bws")});
@@ -493,6 +504,7 @@ private slots:
     {
         writeFileBytes(path("V.inf"), lines(pairsInf(3, 3, 2, 2, 0)));
         TournamentState state;
+        RunSettings settings;
         ScriptedPrompts prompts;
         EventSettingsForm shown;
         prompts.onEventSettings = [&](EventSettingsForm &form) {
@@ -504,7 +516,7 @@ private slots:
         options.openAfterBuild = true;
         options.buildGrid = [&] { ++gridsBuilt; };
         BuildBwsResult result;
-        QVERIFY(BuildBwsFromTournament(state, path("V.inf"), prompts, options, &result));
+        QVERIFY(BuildBwsFromTournament(state, settings, path("V.inf"), prompts, options, &result));
         QVERIFY(result.opened);
         QCOMPARE(result.outcome.dialogResult, EventSettingsAnswer::No);
         QVERIFY(!result.outcome.launchAttempted);
@@ -522,18 +534,19 @@ private slots:
         for (const QSqlRecord &r : rows(bws, "SELECT [ComputerID] FROM [Tables]"))
             QCOMPARE(r.value(0).toInt(), id);
         QCOMPARE(state.totalTables, 6);
-        QVERIFY(!state.openedExisting);
+        QVERIFY(!settings.openedExisting);
     }
 
     void abandonedOpeningBuildsNothing()
     {
         writeFileBytes(path("A.inf"), lines(pairsInf(8, 7, 2, 1, 5)));
         TournamentState state;
+        RunSettings settings;
         ScriptedPrompts prompts;
         prompts.sectorKinds = {SectorKind::Closed}; // the chooser closed without a choice
         BuildBwsOptions options = rowsOnly();
         options.openAfterBuild = true;
-        QVERIFY(!BuildBwsFromTournament(state, path("A.inf"), prompts, options));
+        QVERIFY(!BuildBwsFromTournament(state, settings, path("A.inf"), prompts, options));
         QVERIFY(!QFile::exists(path("A.bws")));
         QVERIFY(prompts.asked.isEmpty());
         QCOMPARE(prompts.eventSettingsShown, 0);
@@ -546,12 +559,13 @@ private slots:
         writeFileBytes(path("D.inf"), lines(pairsInf(3, 3, 2, 1, 0)));
         QVERIFY(QDir(m_dir.path()).mkdir("D.bws"));
         TournamentState state;
+        RunSettings settings;
         ScriptedPrompts prompts;
         prompts.messageAnswers = {DialogResult::Yes};
         BuildBwsOptions options = rowsOnly();
         options.openAfterBuild = true;
         try {
-            BuildBwsFromTournament(state, path("D.inf"), prompts, options);
+            BuildBwsFromTournament(state, settings, path("D.inf"), prompts, options);
             QFAIL("no error");
         } catch (const BrixError &e) {
             QVERIFY2(e.text().contains(path("D.bws")), qPrintable(e.text()));
@@ -583,10 +597,11 @@ private slots:
             QVERIFY2(!expected.isEmpty() && !QFileInfo::exists(bws), qPrintable(expected));
 
             TournamentState state;
+            RunSettings settings;
             ScriptedPrompts prompts;
             BuildBwsOptions options = rowsOnly();
             options.openAfterBuild = true;
-            QCOMPARE(brixErrorText([&] { BuildBwsFromTournament(state, inf, prompts, options); }), expected);
+            QCOMPARE(brixErrorText([&] { BuildBwsFromTournament(state, settings, inf, prompts, options); }), expected);
             QCOMPARE(prompts.eventSettingsShown, 0);
         }
         QVERIFY(expected.contains(bws));
@@ -604,6 +619,7 @@ private slots:
                 db->exec(SqliteStatement(BwsStatement(k, false)));
         }
         TournamentState state;
+        RunSettings settings;
         try {
             OpenTournamentAndWrite(state, path("M.inf"), bws);
             QFAIL("no error");
@@ -621,9 +637,10 @@ private slots:
         inf[13] = 4;
         writeFileBytes(path("S.inf"), lines(inf));
         TournamentState state;
+        RunSettings settings;
         ScriptedPrompts prompts;
         try {
-            BuildBwsFromTournament(state, path("S.inf"), prompts, rowsOnly());
+            BuildBwsFromTournament(state, settings, path("S.inf"), prompts, rowsOnly());
             QFAIL("no error");
         } catch (const BrixError &e) {
             QVERIFY2(e.text().contains("S.inf") && e.text().contains("komplet 3"), qPrintable(e.text()));

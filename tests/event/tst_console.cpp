@@ -4,6 +4,7 @@
 
 #include "event/EventSession.h"
 #include "event/EventState.h"
+#include "base/RunSettings.h"
 #include "base/TournamentFiles.h"
 #include "event/Journal.h"
 #include "event/ScriptedPrompts.h"
@@ -59,7 +60,8 @@ struct Event
 {
     EventFixture ev{1, 4, 3, 2};
     TournamentState st;
-    EventSession session{st};
+    RunSettings settings;
+    EventSession session{st, settings};
     Event()
     {
         auto db = ev.open();
@@ -175,7 +177,8 @@ private slots:
 
         // A new session over the same event knows the correction from the journal.
         TournamentState again;
-        EventSession later(again);
+        const RunSettings settings;
+        EventSession later(again, settings);
         auto db = e.ev.open();
         again = e.ev.loadState(*db);
         later.open(std::move(db));
@@ -306,7 +309,8 @@ private slots:
             st = ev.loadState(*db);
             EventFixture::addResult(*db, 1, 1, 1, 1, "4 H", "S", "=");
         }
-        EventSession session(st);
+        const RunSettings settings;
+        EventSession session(st, settings);
         session.open(ev.bwsPath());
         int waits = 0;
         session.setCommandWait([&](int ms) {

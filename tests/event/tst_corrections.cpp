@@ -16,7 +16,7 @@ struct Event
     TournamentState st = ev.loadState(*db);
     StatusGrid grid;
     Event() { grid.build(st); }
-    void pass() { ResultTransfer(st, &grid).PollResults(*db); }
+    void pass() { ResultTransfer(st, 0, &grid).PollResults(*db); }
     QString field(qlonglong id, const QString &column)
     {
         QSqlQuery q = db->exec(QStringLiteral("SELECT [%1] FROM [ReceivedData] WHERE [ID]=?").arg(column), {id});
@@ -157,7 +157,7 @@ private slots:
         s->form.wrongLines = false;
         QVERIFY(AcceptCorrection(s->form));
         const int rowsBefore = e.db->queryInt("SELECT COUNT(*) FROM [ReceivedData]");
-        ApplyCorrection(e.st, *e.db, *s, e.grid);
+        ApplyCorrection(e.st, *e.db, *s, e.grid, 0);
         QCOMPARE(e.db->queryInt("SELECT COUNT(*) FROM [ReceivedData]"), rowsBefore);
         QCOMPARE(e.field(newest, "Contract"), QString("4 S x"));
         QCOMPARE(e.field(newest, "Result"), QString("+1"));
@@ -181,7 +181,7 @@ private slots:
         QVERIFY(s);
         s->form.contract = "35% - 60%";
         QVERIFY(AcceptCorrection(s->form));
-        ApplyCorrection(e.st, *e.db, *s, e.grid);
+        ApplyCorrection(e.st, *e.db, *s, e.grid, 0);
         QCOMPARE(e.field(id, "Contract"), QString(""));
         QCOMPARE(e.field(id, "Remarks"), QString("35%-60%"));
         QCOMPARE(e.field(id, "NS/EW"), QString(""));
@@ -197,7 +197,7 @@ private slots:
         s->form.selectTrick("=");
         s->form.wrongLines = true;
         QVERIFY(AcceptCorrection(s->form));
-        ApplyCorrection(e.st, *e.db, *s, e.grid);
+        ApplyCorrection(e.st, *e.db, *s, e.grid, 0);
         QCOMPARE(e.field(id, "Remarks"), QString("*"));
         e.pass();
         QCOMPARE(e.ev.scoreAt(0), qint16(421));
@@ -215,7 +215,7 @@ private slots:
         QVERIFY(s);
         s->form.contract = "35%-60%" + QString(300, QLatin1Char('x'));
         QVERIFY(AcceptCorrection(s->form));
-        const QString text = brixErrorText([&] { ApplyCorrection(e.st, *e.db, *s, e.grid); });
+        const QString text = brixErrorText([&] { ApplyCorrection(e.st, *e.db, *s, e.grid, 0); });
         QVERIFY2(text.contains(QStringLiteral("[Remarks]")) && text.contains(QStringLiteral("255")), qPrintable(text));
         QCOMPARE(e.field(id, "Contract"), QString("4 S"));
         QCOMPARE(e.field(id, "Remarks"), QString(""));
@@ -245,21 +245,21 @@ private slots:
         e.db->exec("UPDATE [ReceivedData] SET [Processed3]=1");
         e.pass();
 
-        QVERIFY(ClearMark(e.st, *e.db, e.grid, 1, 1));
+        QVERIFY(ClearMark(e.st, *e.db, e.grid, 1, 1, 0));
         QCOMPARE(e.field(a, "Processed"), QString("0"));
         QCOMPARE(e.field(b, "Processed"), QString("1"));
         QCOMPARE(e.grid.cell(1, 1), QString());
-        QCOMPARE(ResultTransfer(e.st, &e.grid).PollResults(*e.db).transferred.size(), 1);
+        QCOMPARE(ResultTransfer(e.st, 0, &e.grid).PollResults(*e.db).transferred.size(), 1);
         QCOMPARE(e.grid.cell(1, 1), QString("1"));
 
         ScriptedPrompts prompts;
-        ClearAllMarks(e.st, *e.db, e.grid, prompts);
+        ClearAllMarks(*e.db, e.grid, 0, prompts);
         QCOMPARE(prompts.askedTexts(), QStringList{"Czuwanie uruchom teraz ręcznie."});
         QCOMPARE(e.db->queryInt("SELECT COUNT(*) FROM [ReceivedData] WHERE [Processed]<>0"), 0);
         QCOMPARE(e.db->queryInt("SELECT COUNT(*) FROM [ReceivedData] WHERE [Processed3]<>0"), 3);
         QCOMPARE(e.grid.cell(1, 1), QString());
         // every result is transferred again, erased ones included, in ID order
-        QCOMPARE(ResultTransfer(e.st, &e.grid).PollResults(*e.db).transferred.size(), 3);
+        QCOMPARE(ResultTransfer(e.st, 0, &e.grid).PollResults(*e.db).transferred.size(), 3);
         QCOMPARE(e.ev.scoreAt(9), qint16(30000));
     }
 
@@ -268,11 +268,9 @@ private slots:
         Event e;
         EventFixture::addResult(*e.db, 1, 1, 1, 1, "4 S", "N", "=");
         e.pass();
-        TournamentState third = e.st;
-        third.processedSlot = 3;
         e.db->exec("UPDATE [ReceivedData] SET [Processed3]=1");
         ScriptedPrompts prompts;
-        ClearAllMarks(third, *e.db, e.grid, prompts);
+        ClearAllMarks(*e.db, e.grid, 3, prompts);
         QCOMPARE(e.db->queryInt("SELECT COUNT(*) FROM [ReceivedData] WHERE [Processed3]<>0"), 0);
         QCOMPARE(e.db->queryInt("SELECT COUNT(*) FROM [ReceivedData] WHERE [Processed]<>0"), 1);
     }

@@ -3,6 +3,7 @@
 #include "bws/BwsSchema.h"
 #include "bws/Clients.h"
 #include "bws/PlayerDatabase.h"
+#include "base/RunSettings.h"
 #include "event/EventSettings.h"
 #include "event/OpenBws.h"
 #include "base/BrixError.h"
@@ -108,13 +109,19 @@ class TestEventSettings : public QObject
         return path;
     }
 
-    static TournamentState stateFor(bool openedExisting, int percentDefault = 2)
+    static TournamentState stateFor(int percentDefault = 2)
     {
         TournamentState state;
-        state.openedExisting = openedExisting;
         state.percentDefault = percentDefault;
-        state.bmproPath = QStringLiteral("/nonexistent/BMPro.exe");
         return state;
+    }
+
+    static RunSettings settingsFor(bool openedExisting)
+    {
+        RunSettings settings;
+        settings.openedExisting = openedExisting;
+        settings.bmproPath = QStringLiteral("/nonexistent/BMPro.exe");
+        return settings;
     }
 
 private slots:
@@ -133,7 +140,8 @@ private slots:
     void showResultsOffDisablesBothBoxes()
     {
         const QString path = newEvent({{"ShowResults", false}, {"RepeatResults", true}, {"ShowPercentage", true}});
-        TournamentState state = stateFor(true);
+        TournamentState state = stateFor();
+        RunSettings settings = settingsFor(true);
         ScriptedPrompts prompts;
         prompts.onEventSettings = [](EventSettingsForm &form) {
             [&] {
@@ -144,7 +152,7 @@ private slots:
             }();
             return EventSettingsAnswer::No;
         };
-        OpenBridgemateDatabase(state, path, prompts);
+        OpenBridgemateDatabase(state, settings, path, prompts);
         QCOMPARE(prompts.eventSettingsShown, 1);
         const QSqlRecord row = settingsRow(path);
         QCOMPARE(row.value("ShowResults").toBool(), false);
@@ -180,10 +188,11 @@ private slots:
         QFETCH(bool, column);
         QFETCH(bool, shown);
         const QString path = newEvent({{"ShowPercentage", column}});
-        TournamentState state = stateFor(openedExisting, percentDefault);
+        TournamentState state = stateFor(percentDefault);
+        RunSettings settings = settingsFor(openedExisting);
         ScriptedPrompts prompts;
         auto db = BwsDatabase::open(path);
-        const EventSettingsForm form = ReadEventSettings(*db, state, prompts);
+        const EventSettingsForm form = ReadEventSettings(*db, state, settings, prompts);
         QCOMPARE(form.checkBox4.checked, shown);
         QVERIFY(form.checkBox4.enabled);
     }
@@ -191,7 +200,8 @@ private slots:
     void scorePointsOneStaysOneOnNo()
     {
         const QString path = newEvent({{"ScorePoints", 1}, {"EnterResultsMethod", 1}});
-        TournamentState state = stateFor(true);
+        TournamentState state = stateFor();
+        RunSettings settings = settingsFor(true);
         ScriptedPrompts prompts;
         prompts.onEventSettings = [](EventSettingsForm &form) {
             [&] {
@@ -202,7 +212,7 @@ private slots:
             CheckBox7Click(form);
             return EventSettingsAnswer::No;
         };
-        const OpenBwsOutcome outcome = OpenBridgemateDatabase(state, path, prompts);
+        const OpenBwsOutcome outcome = OpenBridgemateDatabase(state, settings, path, prompts);
         QCOMPARE(outcome.dialogResult, EventSettingsAnswer::No);
         QVERIFY(!outcome.launchAttempted);
         QVERIFY(prompts.asked.isEmpty());
@@ -252,7 +262,8 @@ private slots:
     void autopoweroffThreeKeepsTheDialogOpen()
     {
         const QString path = newEvent({{"AutopoweroffTime", 3}, {"ShowPairNumbers", true}});
-        TournamentState state = stateFor(true);
+        TournamentState state = stateFor();
+        RunSettings settings = settingsFor(true);
         ScriptedPrompts prompts;
         prompts.onEventSettings = [](EventSettingsForm &form) {
             [&] {
@@ -265,7 +276,7 @@ private slots:
             form.checkBox8.checked = false;
             return EventSettingsAnswer::Abandon; // the close box
         };
-        const OpenBwsOutcome first = OpenBridgemateDatabase(state, path, prompts);
+        const OpenBwsOutcome first = OpenBridgemateDatabase(state, settings, path, prompts);
         QCOMPARE(first.dialogResult, EventSettingsAnswer::Abandon);
         QCOMPARE(settingsRow(path).value("AutopoweroffTime").toInt(), 3);
         QCOMPARE(settingsRow(path).value("ShowPairNumbers").toBool(), true);
@@ -280,17 +291,18 @@ private slots:
             }();
             return result.value_or(EventSettingsAnswer::Abandon);
         };
-        OpenBridgemateDatabase(state, path, prompts);
+        OpenBridgemateDatabase(state, settings, path, prompts);
         QCOMPARE(settingsRow(path).value("AutopoweroffTime").toInt(), 25);
     }
 
     void storingRefusesEditsOutOfRange()
     {
         const QString path = newEvent();
-        TournamentState state = stateFor(true);
+        TournamentState state = stateFor();
+        RunSettings settings = settingsFor(true);
         ScriptedPrompts prompts;
         auto db = BwsDatabase::open(path);
-        EventSettingsForm form = ReadEventSettings(*db, state, prompts);
+        EventSettingsForm form = ReadEventSettings(*db, state, settings, prompts);
         form.edit10 = QStringLiteral("3");
         QVERIFY_THROWS_EXCEPTION(BrixError, StoreEventSettings(*db, form, state));
         QCOMPARE(db->queryInt(QStringLiteral("SELECT [AutopoweroffTime] FROM [Settings]")), 10);
@@ -300,7 +312,8 @@ private slots:
     {
         const QString path = newEvent({{"MemberNumbers", true}});
         BwsDatabase::open(path)->exec(QStringLiteral("ALTER TABLE [Settings] DROP COLUMN [MemberNumbersNoBlankEntry]"));
-        TournamentState state = stateFor(true);
+        TournamentState state = stateFor();
+        RunSettings settings = settingsFor(true);
         ScriptedPrompts prompts;
         prompts.onEventSettings = [](EventSettingsForm &form) {
             [&] {
@@ -310,7 +323,7 @@ private slots:
             form.checkBox13.checked = false;
             return EventSettingsAnswer::No;
         };
-        OpenBridgemateDatabase(state, path, prompts);
+        OpenBridgemateDatabase(state, settings, path, prompts);
         QCOMPARE(settingsRow(path).value("LeadCard").toBool(), false);
         QVERIFY(state.playerIdsOn);
     }
@@ -318,13 +331,14 @@ private slots:
     void noBlankEntryIsStored()
     {
         const QString path = newEvent({{"MemberNumbers", true}, {"MemberNumbersNoBlankEntry", false}});
-        TournamentState state = stateFor(true);
+        TournamentState state = stateFor();
+        RunSettings settings = settingsFor(true);
         ScriptedPrompts prompts;
         prompts.onEventSettings = [](EventSettingsForm &form) {
             form.checkBox1.checked = true;
             return EventSettingsAnswer::No;
         };
-        OpenBridgemateDatabase(state, path, prompts);
+        OpenBridgemateDatabase(state, settings, path, prompts);
         QCOMPARE(settingsRow(path).value("MemberNumbersNoBlankEntry").toBool(), true);
     }
 
@@ -332,10 +346,11 @@ private slots:
     {
         const QString path = newEvent();
         BwsDatabase::open(path)->exec(QStringLiteral("ALTER TABLE [Settings] DROP COLUMN [LeadCard]"));
-        TournamentState state = stateFor(true);
+        TournamentState state = stateFor();
+        RunSettings settings = settingsFor(true);
         ScriptedPrompts prompts;
         try {
-            OpenBridgemateDatabase(state, path, prompts);
+            OpenBridgemateDatabase(state, settings, path, prompts);
             QFAIL("opened");
         } catch (const BrixError &e) {
             QVERIFY2(e.text().startsWith(path) && e.text().contains("LeadCard"), qPrintable(e.text()));
@@ -349,8 +364,9 @@ private slots:
     {
         setLudexDatabase(QString());
         const QString path = newEvent();
-        TournamentState state = stateFor(false);
-        state.namesBasePath = QStringLiteral("/srv/rolvex/NAZWISKA.BAN");
+        TournamentState state = stateFor();
+        RunSettings settings = settingsFor(false);
+        settings.namesBasePath = QStringLiteral("/srv/rolvex/NAZWISKA.BAN");
         ScriptedPrompts prompts;
         int noticesBefore = -1;
         prompts.onEventSettings = [&](EventSettingsForm &form) {
@@ -370,7 +386,7 @@ private slots:
             }();
             return EventSettingsAnswer::Abandon;
         };
-        OpenBridgemateDatabase(state, path, prompts);
+        OpenBridgemateDatabase(state, settings, path, prompts);
         QCOMPARE(noticesBefore, 1);
         QCOMPARE(prompts.askedTexts(), QStringList{Msg::NoBanBaiOrRolvex});
         QCOMPARE(prompts.asked.first().kind, MessageKind::Information);
@@ -411,11 +427,12 @@ private slots:
         QCOMPARE(PlayerDatabaseHasPlayers(), players);
 
         // The same answer decides a new database's identifier box.
-        TournamentState state = stateFor(false);
+        TournamentState state = stateFor();
+        RunSettings settings = settingsFor(false);
         ScriptedPrompts prompts;
         const QString event = newEvent();
         auto db = BwsDatabase::open(event);
-        const EventSettingsForm form = ReadEventSettings(*db, state, prompts);
+        const EventSettingsForm form = ReadEventSettings(*db, state, settings, prompts);
         QCOMPARE(form.checkBox14.checked, players);
         QCOMPARE(form.checkBox1.enabled, players);
         QCOMPARE(prompts.asked.size(), players ? 0 : 1);
@@ -453,11 +470,12 @@ private slots:
     void existingDatabaseKeepsItsIdentifierChoice()
     {
         const QString path = newEvent({{"MemberNumbers", false}});
-        TournamentState state = stateFor(true);
+        TournamentState state = stateFor();
+        RunSettings settings = settingsFor(true);
         state.playerIdsOn = true;
         ScriptedPrompts prompts;
         auto db = BwsDatabase::open(path);
-        const EventSettingsForm form = ReadEventSettings(*db, state, prompts);
+        const EventSettingsForm form = ReadEventSettings(*db, state, settings, prompts);
         QVERIFY(!form.checkBox14.checked);
         QVERIFY(!state.playerIdsOn);
         QVERIFY(prompts.asked.isEmpty());
@@ -475,7 +493,8 @@ private slots:
         QFETCH(int, result);
         QFETCH(bool, stored);
         const QString path = newEvent({{"MemberNumbers", true}});
-        TournamentState state = stateFor(true);
+        TournamentState state = stateFor();
+        RunSettings settings = settingsFor(true);
         ScriptedPrompts prompts;
         prompts.onEventSettings = [result](EventSettingsForm &form) {
             form.checkBox8.checked = false;
@@ -484,7 +503,7 @@ private slots:
             form.edit11 = QStringLiteral("7");
             return EventSettingsAnswer(result);
         };
-        const OpenBwsOutcome outcome = OpenBridgemateDatabase(state, path, prompts);
+        const OpenBwsOutcome outcome = OpenBridgemateDatabase(state, settings, path, prompts);
         QCOMPARE(outcome.dialogResult, EventSettingsAnswer(result));
         QVERIFY(!outcome.launchAttempted);
         QVERIFY(prompts.asked.isEmpty());
@@ -517,14 +536,15 @@ private slots:
         QVERIFY(QFile::rename(event, path));
         QVERIFY(QFile::copy(cutExtension(event) + ".inf", dir + "/Liga.inf"));
 
-        TournamentState state = stateFor(true);
-        state.bmproPath = program;
+        TournamentState state = stateFor();
+        RunSettings settings = settingsFor(true);
+        settings.bmproPath = program;
         ScriptedPrompts prompts;
         prompts.onEventSettings = [](EventSettingsForm &form) {
             form.checkBox13.checked = false;
             return EventSettingsAnswer::Yes;
         };
-        const OpenBwsOutcome outcome = OpenBridgemateDatabase(state, path, prompts);
+        const OpenBwsOutcome outcome = OpenBridgemateDatabase(state, settings, path, prompts);
         QCOMPARE(outcome.dialogResult, EventSettingsAnswer::Yes);
         QVERIFY(outcome.launchAttempted);
         QVERIFY(outcome.launch.started);
@@ -543,14 +563,15 @@ private slots:
     void takWithoutTheProgramShowsTheError()
     {
         const QString path = newEvent();
-        TournamentState state = stateFor(true);
-        state.bmproPath = m_dir.filePath(QStringLiteral("BMPro.exe"));
+        TournamentState state = stateFor();
+        RunSettings settings = settingsFor(true);
+        settings.bmproPath = m_dir.filePath(QStringLiteral("BMPro.exe"));
         ScriptedPrompts prompts;
         prompts.onEventSettings = [](EventSettingsForm &form) {
             form.checkBox8.checked = false;
             return EventSettingsAnswer::Yes;
         };
-        const OpenBwsOutcome outcome = OpenBridgemateDatabase(state, path, prompts);
+        const OpenBwsOutcome outcome = OpenBridgemateDatabase(state, settings, path, prompts);
         QVERIFY(outcome.launchAttempted);
         QVERIFY(!outcome.launch.started);
         QCOMPARE(outcome.launch.code, 2);
@@ -662,10 +683,11 @@ private slots:
             db->exec(QStringLiteral("INSERT INTO [Tables] ([Section],[Table],[ComputerID]) VALUES (?,?,?)"), {2, 1, 3});
         }
         const int before = BwsDatabase::open(path)->queryInt(QStringLiteral("SELECT COUNT(*) FROM [Clients]"));
-        TournamentState state = stateFor(true);
+        TournamentState state = stateFor();
+        RunSettings settings = settingsFor(true);
         ScriptedPrompts prompts;
         prompts.onEventSettings = [](EventSettingsForm &) { return EventSettingsAnswer::Abandon; };
-        OpenBridgemateDatabase(state, path, prompts);
+        OpenBridgemateDatabase(state, settings, path, prompts);
         auto db = BwsDatabase::open(path);
         const int expectedId = known ? 2 : 3;
         QCOMPARE(db->queryInt(QStringLiteral("SELECT COUNT(*) FROM [Clients]")), known ? before : before + 1);
@@ -685,7 +707,8 @@ private slots:
     {
         QFETCH(bool, pairs);
         const QString path = newEvent({}, pairs);
-        TournamentState state = stateFor(true, 2);
+        TournamentState state = stateFor(2);
+        RunSettings settings = settingsFor(true);
         state.isPairs = !pairs;
         state.extraSectors = 7;
         ScriptedPrompts prompts;
@@ -695,7 +718,7 @@ private slots:
             dialogAfterGrid = gridBuilt;
             return EventSettingsAnswer::Abandon;
         };
-        const OpenBwsOutcome outcome = OpenBridgemateDatabase(state, path, prompts, [&] {
+        const OpenBwsOutcome outcome = OpenBridgemateDatabase(state, settings, path, prompts, [&] {
             ++gridBuilt;
             QCOMPARE(state.boardNumbers.size(), size_t(7));
         });
@@ -718,11 +741,12 @@ private slots:
     {
         const QString path = newEvent({}, true);
         BwsDatabase::open(path)->exec(QStringLiteral("ALTER TABLE [Settings] DROP COLUMN [custom_pairs]"));
-        TournamentState state = stateFor(true);
+        TournamentState state = stateFor();
+        RunSettings settings = settingsFor(true);
         state.isPairs = false;
         ScriptedPrompts prompts;
         prompts.onEventSettings = [](EventSettingsForm &) { return EventSettingsAnswer::Abandon; };
-        OpenBridgemateDatabase(state, path, prompts);
+        OpenBridgemateDatabase(state, settings, path, prompts);
         QVERIFY(state.isPairs);
     }
 
@@ -730,9 +754,10 @@ private slots:
     {
         const QString path = newEvent();
         QVERIFY(QFile::remove(cutExtension(path) + ".inf"));
-        TournamentState state = stateFor(true);
+        TournamentState state = stateFor();
+        RunSettings settings = settingsFor(true);
         ScriptedPrompts prompts;
-        QVERIFY_THROWS_EXCEPTION(BrixError, OpenBridgemateDatabase(state, path, prompts));
+        QVERIFY_THROWS_EXCEPTION(BrixError, OpenBridgemateDatabase(state, settings, path, prompts));
         QCOMPARE(prompts.eventSettingsShown, 0);
         // What was done before the failure stays done.
         QCOMPARE(BwsDatabase::open(path)->queryInt(QStringLiteral("SELECT COUNT(*) FROM [Clients]")), 1);

@@ -150,7 +150,7 @@ private slots:
         EventFixture::addResult(*db, 1, 2, 3, 7, "3 NT", "S", "=");
         StatusGrid grid;
         grid.build(st);
-        const PassOutcome out = ResultTransfer(st, &grid).PollResults(*db);
+        const PassOutcome out = ResultTransfer(st, 0, &grid).PollResults(*db);
         QCOMPARE(out.transferred.size(), 1);
         QCOMPARE(ev.scoreAt((7 - 1) * 4 + 3 - 1), qint16(600)); // board 7: both vulnerable
         QCOMPARE(grid.cell(7, 2), QString("3"));
@@ -192,7 +192,7 @@ private slots:
             EventFixture::addResult(*db, 1, 1, 1, 2, "4 S", "N", "=");
             EventFixture::addResult(*db, 1, 3, 2, 7, "3 NT", "S", "+1");
             EventFixture::addResult(*db, 1, 1, 1, 2, "4 S", "N", "+1"); // the same cell, the same round
-            ResultTransfer transfer(st, &grid);
+            ResultTransfer transfer(st, 0, &grid);
             QCOMPARE(transfer.PollResults(*db).transferred.size(), 3);
             QCOMPARE(r.heard, (QStringList{"cell 2,1", "cell 7,3"}));
 
@@ -205,7 +205,7 @@ private slots:
             QCOMPARE(r.heard, QStringList{"all"});
             r.heard.clear();
             grid.clearData(); // nothing left to clear
-            RefreshGrid(st, *db, grid);
+            RefreshGrid(st, *db, grid, 0);
             QCOMPARE(r.heard, QStringList{"all"});
             QCOMPARE(grid.cell(2, 1), QString("1"));
 
@@ -233,15 +233,15 @@ private slots:
         TournamentState st = ev.loadState(*db);
         EventFixture::addResult(*db, 1, 1, 1, 1, "3 NT", "S", "=");
         EventFixture::addResult(*db, 1, 2, 3, 1, "3 NT", "S", "=");
-        ResultTransfer(st).PollResults(*db);
+        ResultTransfer(st, 0).PollResults(*db);
         EventFixture::addResult(*db, 1, 2, 3, 1, "3 NT", "S", "=", "", "", true); // erased, taken over
         EventFixture::addResult(*db, 1, 1, 2, 3, "1 C", "N", "=");                // not yet taken over
-        ResultTransfer(st).PollResults(*db);
+        ResultTransfer(st, 0).PollResults(*db);
         db->exec("UPDATE [ReceivedData] SET [Processed]=0 WHERE [ID]=4");
 
         StatusGrid grid;
         grid.build(st);
-        RefreshGrid(st, *db, grid);
+        RefreshGrid(st, *db, grid, 0);
         QCOMPARE(grid.rowCount(), 5);
         QCOMPARE(grid.columnCount(), 9);
         QCOMPARE(grid.cell(1, 0), QString("1"));

@@ -173,6 +173,21 @@ class TestIdentifiers : public QObject
         return slotTable;
     }
 
+    // The two routes as the session runs them: on a connection to the
+    // event's .bws (found whatever the case of its name), with the names base
+    // this run knows.
+    QString m_namesBase;
+    NamesRun fromPlayerDatabase(const TournamentState &state, MessagePrompts &prompts)
+    {
+        auto bws = BwsDatabase::open(state.files().bws());
+        return ResolveFromPlayerDatabase(state, *bws, m_namesBase, prompts);
+    }
+    NamesRun fromNamesBase(const TournamentState &state, MessagePrompts &prompts)
+    {
+        auto bws = BwsDatabase::open(state.files().bws());
+        return ResolveFromNamesBase(state, *bws, m_namesBase, prompts);
+    }
+
     QString names(const QString &file)
     {
         return m_dir.filePath(file);
@@ -187,7 +202,11 @@ private slots:
         keepSettingsIn(m_settingsDir.path());
     }
 
-    void init() { setPlayerDatabasePath(QString()); }
+    void init()
+    {
+        setPlayerDatabasePath(QString());
+        m_namesBase.clear();
+    }
 
     void slotsSortedByNumber()
     {
@@ -313,7 +332,7 @@ private slots:
         TournamentState state =
             newEvent(true, {2, 1}, {{1, 1, 1, 1, 2}}, {{1, 1, "N", "1234"}, {1, 1, "S", "5555"}});
         ScriptedPrompts prompts;
-        const NamesRun run = ResolveFromPlayerDatabase(state, prompts);
+        const NamesRun run = fromPlayerDatabase(state, prompts);
 
         QCOMPARE(prompts.askedTexts(), QStringList{QString::fromUtf8("Błędne ID w parze 1 !")});
         QCOMPARE(prompts.asked.first().kind, MessageKind::Information);
@@ -342,12 +361,12 @@ private slots:
         writePlayerDatabase(ludex, {{"", "Pusty", "Wiersz", "", "", "", ""}});
         setPlayerDatabasePath(ludex);
         TournamentState state = newEvent(false, {5, 6, 7, 8}, {{1, 1, 1, 5, 6, 7, 8}}, {{1, 1, "N", "999"}});
-        state.namesBasePath = m_dir.filePath(QStringLiteral("rolvex999.ban"));
-        writeFileBytes(state.namesBasePath, baseRecord('J', "Kowalski", "7", "WAR,1", "00998")
+        m_namesBase = m_dir.filePath(QStringLiteral("rolvex999.ban"));
+        writeFileBytes(m_namesBase, baseRecord('J', "Kowalski", "7", "WAR,1", "00998")
                                                 + baseRecord('Z', "Nowak", "10", "WAR,1", "00999"));
 
         ScriptedPrompts prompts;
-        NamesRun run = ResolveFromPlayerDatabase(state, prompts);
+        NamesRun run = fromPlayerDatabase(state, prompts);
         QCOMPARE(prompts.askedTexts(), QStringList{QString::fromUtf8("Błędne ID zawodnika 5 !")});
         QCOMPARE(run.playersFound, 0);
         QCOMPARE(listLines(run.listFile).mid(11, 8), (QList<QByteArray>{"5", "?", "?", "?", "?", "?", "?", "?"}));
@@ -355,7 +374,7 @@ private slots:
 
         ScriptedPrompts again;
         again.messageAnswers = {DialogResult::Yes};
-        run = ResolveFromNamesBase(state, again);
+        run = fromNamesBase(state, again);
         QCOMPARE(again.askedTexts(), QStringList{state.tournamentBase + ".LZA" + Msg::ExistsOverwrite});
         QVERIFY(run.recordWritten && !run.fromPlayerDatabase && run.listFile.isEmpty());
         QCOMPARE(run.playersFound, 1);
@@ -368,7 +387,7 @@ private slots:
         TournamentState state = newEvent(true, {1, 2}, {{1, 1, 1, 1, 2}}, {{1, 1, "N", "1234"}});
         ScriptedPrompts prompts;
         try {
-            ResolveFromPlayerDatabase(state, prompts);
+            fromPlayerDatabase(state, prompts);
             QFAIL("the run should stop without a names base");
         } catch (const BrixError &e) {
             QVERIFY2(e.text().contains(QLatin1String(".BAN")), qPrintable(e.text()));
@@ -387,10 +406,10 @@ private slots:
     {
         setPlayerDatabasePath(m_dir.filePath(QStringLiteral("gone.mdb")));
         TournamentState state = newEvent(true, {1}, {{1, 1, 1, 1, 0}}, {{1, 1, "S", "42"}});
-        state.namesBasePath = m_dir.filePath(QStringLiteral("short.ban"));
-        writeFileBytes(state.namesBasePath, baseRecord('\x8F', "Ole\x9Cnicki", "", "POZ", "00042"));
+        m_namesBase = m_dir.filePath(QStringLiteral("short.ban"));
+        writeFileBytes(m_namesBase, baseRecord('\x8F', "Ole\x9Cnicki", "", "POZ", "00042"));
         ScriptedPrompts prompts;
-        const NamesRun run = ResolveFromPlayerDatabase(state, prompts);
+        const NamesRun run = fromPlayerDatabase(state, prompts);
         QCOMPARE(prompts.askedTexts(), QStringList{Msg::RolvexRequired});
         QCOMPARE(prompts.asked.first().kind, MessageKind::Information);
         QVERIFY(!QFile::exists(state.tournamentBase + ".LU2"));
@@ -402,9 +421,9 @@ private slots:
     void unreadableNamesBaseWritesNothing()
     {
         TournamentState state = newEvent(true, {1}, {{1, 1, 1, 1, 0}}, {{1, 1, "N", "1234"}});
-        state.namesBasePath = m_dir.filePath(QStringLiteral("missing.ban"));
+        m_namesBase = m_dir.filePath(QStringLiteral("missing.ban"));
         ScriptedPrompts prompts;
-        QVERIFY_THROWS_EXCEPTION(BrixError, ResolveFromNamesBase(state, prompts));
+        QVERIFY_THROWS_EXCEPTION(BrixError, fromNamesBase(state, prompts));
         QVERIFY(prompts.asked.isEmpty());
         QVERIFY(!QFile::exists(state.tournamentBase + ".LUC"));
     }
@@ -414,17 +433,17 @@ private slots:
         TournamentState state = newEvent(true, {1, 2}, {{1, 1, 1, 2, 1}}, {{1, 1, "W", "3000"}});
         QVERIFY(QFile::rename(state.tournamentBase + ".bws", state.tournamentBase + ".BWS"));
         QCOMPARE(idsOf(placed(state, IdNormalisation::PlayerDatabase)), (QList<QByteArray>{"?", "03000", "?", "?"}));
-        state.namesBasePath = m_dir.filePath(QStringLiteral("case.ban"));
-        writeFileBytes(state.namesBasePath, baseRecord('A', "Bak", "", "", "03000"));
+        m_namesBase = m_dir.filePath(QStringLiteral("case.ban"));
+        writeFileBytes(m_namesBase, baseRecord('A', "Bak", "", "", "03000"));
         ScriptedPrompts prompts;
-        const NamesRun run = ResolveFromNamesBase(state, prompts);
+        const NamesRun run = fromNamesBase(state, prompts);
         QCOMPARE(run.playersFound, 1);
         QCOMPARE(readFileBytes(run.recordFile).left(26), QByteArray(26, ' ')); // pair 1 North
         QCOMPARE(readFileBytes(run.recordFile).mid(26, 5), QByteArray("A Bak"));
 
         QFile::remove(state.tournamentBase + ".BWS");
         try {
-            ResolveFromNamesBase(state, prompts);
+            fromNamesBase(state, prompts);
             QFAIL("a missing .bws should stop the run");
         } catch (const BrixError &e) {
             QVERIFY2(e.text().contains(QFileInfo(state.tournamentBase).fileName() + ".bws"), qPrintable(e.text()));

@@ -50,7 +50,7 @@ private slots:
         EventFixture::addResult(*db, 1, 3, 1, 5, "", "", "", "", "Not played");
         EventFixture::addResult(*db, 1, 4, 1, 7, "", "", "", "", "35%-60%");
 
-        ResultTransfer transfer(st, &grid);
+        ResultTransfer transfer(st, 0, &grid);
         const PassOutcome out = transfer.PollResults(*db);
         QCOMPARE(out.transferred.size(), 5);
         QCOMPARE(out.skipped, 0);
@@ -86,7 +86,7 @@ private slots:
         TournamentState st = ev.loadState(*db);
         StatusGrid grid;
         grid.build(st);
-        ResultTransfer transfer(st, &grid);
+        ResultTransfer transfer(st, 0, &grid);
         EventFixture::addResult(*db, 1, 1, 1, 1, "2 H", "S", "=", "C2");
         EventFixture::addResult(*db, 1, 1, 1, 1, "2 H", "S", "+1", "C2"); // changed on the terminal
         transfer.PollResults(*db);
@@ -110,7 +110,7 @@ private slots:
         EventFixture ev(1, 4, 4, 2);
         auto db = ev.open();
         TournamentState st = ev.loadState(*db);
-        ResultTransfer transfer(st);
+        ResultTransfer transfer(st, 0);
         const QByteArray scoresBefore = readFileBytes(ev.scorePath());
         db->exec("INSERT INTO [ReceivedData] ([Section],[Table],[Round],[Board],[Contract],[NS/EW],[Result]) "
                  "VALUES (NULL,1,1,1,'1 C','N','=')");
@@ -136,7 +136,7 @@ private slots:
         auto db = ev.open();
         db->exec("UPDATE [RoundData] SET [custom_Tarn]=5 WHERE [Table]=1 AND [Round]=1");
         TournamentState st = ev.loadState(*db);
-        ResultTransfer transfer(st);
+        ResultTransfer transfer(st, 0);
         EventFixture::addResult(*db, 1, 1, 1, 1, "1 C", "N", "=");
         const PassOutcome out = transfer.PollResults(*db);
         QCOMPARE(out.transferred.size(), 0);
@@ -149,7 +149,7 @@ private slots:
         EventFixture ev(1, 4, 4, 2);
         auto db = ev.open();
         TournamentState st = ev.loadState(*db);
-        ResultTransfer transfer(st);
+        ResultTransfer transfer(st, 0);
         EventFixture::addResult(*db, 1, 1, 1, 1, "1 NT", "N", "=");  // record 0
         EventFixture::addResult(*db, 1, 1, 2, 4, "1 NT", "N", "+1"); // board 4 slot 2: record 13
         EventFixture::addResult(*db, 1, 2, 1, 3, "1 NT", "N", "+2"); // board 3 slot 1: record 8
@@ -183,7 +183,7 @@ private slots:
         EventFixture ev(1, 4, 4, 2);
         auto db = ev.open();
         TournamentState st = ev.loadState(*db);
-        ResultTransfer transfer(st);
+        ResultTransfer transfer(st, 0);
         EventFixture::addResult(*db, 1, 1, 1, 1, "1 NT", "N", "=");
         QVERIFY(QFile::rename(ev.kntPath(), ev.base() + ".away"));
 
@@ -220,7 +220,7 @@ private slots:
         EventFixture ev(1, 4, 4, 2);
         auto db = ev.open();
         TournamentState st = ev.loadState(*db);
-        ResultTransfer transfer(st);
+        ResultTransfer transfer(st, 0);
         EventFixture::addResult(*db, 1, 1, 1, 1, "1 NT", "N", "=");
         QVERIFY(QFile::rename(ev.base() + extension, ev.base() + ".away"));
         try {
@@ -239,7 +239,7 @@ private slots:
         EventFixture ev(1, 4, 4, 2);
         auto db = ev.open();
         TournamentState st = ev.loadState(*db);
-        ResultTransfer transfer(st);
+        ResultTransfer transfer(st, 0);
         EventFixture::addResult(*db, 1, 1, 1, 1, "1 NT", "N", "=");
         const QByteArray before = readFileBytes(ev.kntPath());
         {
@@ -259,7 +259,7 @@ private slots:
         EventFixture ev(1, 4, 4, 2);
         auto db = ev.open(300);
         TournamentState st = ev.loadState(*db);
-        ResultTransfer transfer(st);
+        ResultTransfer transfer(st, 0);
         EventFixture::addResult(*db, 1, 1, 1, 1, "3 NT", "S", "=");
         EventFixture::addResult(*db, 1, 2, 1, 3, "4 H", "W", "-1");
 
@@ -309,7 +309,7 @@ private slots:
         TournamentState st = ev.loadState(*db);
         StatusGrid grid;
         grid.build(st);
-        ResultTransfer transfer(st, &grid);
+        ResultTransfer transfer(st, 0, &grid);
         int reports = 0;
         auto report = [&](const BrixError &) { ++reports; };
         {
@@ -339,7 +339,7 @@ private slots:
         EventFixture ev(1, 4, 4, 2);
         auto db = ev.open();
         TournamentState st = ev.loadState(*db);
-        ResultTransfer transfer(st);
+        ResultTransfer transfer(st, 0);
         EventFixture::addResult(*db, 1, 1, 1, 1, "3 NT", "S", "=");
         EventFixture::addResult(*db, 1, 2, 1, 3, "4 H", "W", "-1");
         // A pass asked for while the first one writes its first result.
@@ -365,14 +365,14 @@ private slots:
     {
         EventFixture ev(1, 4, 4, 2);
         auto db = ev.open();
-        TournamentState first = ev.loadState(*db, 0);
-        TournamentState second = ev.loadState(*db, 2);
+        TournamentState first = ev.loadState(*db);
+        TournamentState second = ev.loadState(*db);
         // the second copy keeps its own copy of Tarn's files
         const QString otherBase = ev.base() + "_2";
         for (const char *ext : {".inf", ".ZAP", ".KNT"})
             QVERIFY(QFile::copy(ev.base() + ext, otherBase + ext));
         second.tournamentBase = otherBase;
-        ResultTransfer a(first), b(second);
+        ResultTransfer a(first, 0), b(second, 2);
         EventFixture::addResult(*db, 1, 1, 1, 1, "3 NT", "S", "=");
         EventFixture::addResult(*db, 1, 3, 2, 7, "2 S", "E", "=");
         QCOMPARE(a.PollResults(*db).transferred.size(), 2);
@@ -427,7 +427,7 @@ private slots:
         TournamentState st = ev.loadState(*db);
         StatusGrid grid;
         grid.build(st);
-        const PassOutcome out = ResultTransfer(st, &grid).PollResults(*db);
+        const PassOutcome out = ResultTransfer(st, 0, &grid).PollResults(*db);
         QCOMPARE(out.transferred.size(), 1);
         QCOMPARE(out.transferred.first().erased, erased);
         QCOMPARE(ev.scoreAt(0), qint16(erased ? 30000 : 400));
@@ -436,7 +436,7 @@ private slots:
 
         StatusGrid refreshed;
         refreshed.build(st);
-        RefreshGrid(st, *db, refreshed);
+        RefreshGrid(st, *db, refreshed, 0);
         QCOMPARE(refreshed.cell(1, 1), erased ? QString() : QString("1"));
     }
 
@@ -451,7 +451,7 @@ private slots:
         const qlonglong first = EventFixture::addResult(*db, 1, 1, 1, 1, "3 NT", "S", "=");
         const qlonglong second = EventFixture::addResult(*db, 1, 2, 1, 3, "4 H", "W", "-1");
         auto other = ev.open();
-        ResultTransfer transfer(st);
+        ResultTransfer transfer(st, 0);
         transfer.setOnWritten([&](const TransferredResult &t) {
             if (t.id == first)
                 other->exec("UPDATE [ReceivedData] SET [Contract]='4 S',[Result]='+1',[Processed]=0 WHERE [ID]=?",

@@ -501,7 +501,7 @@ private slots:
         // A pass: table 1 round 1 board 2, table 3 round 2 board 7.
         EventFixture::addResult(*db, 1, 1, 1, 2, "4 S", "N", "=");
         EventFixture::addResult(*db, 1, 3, 2, 7, "3 NT", "S", "+1");
-        ResultTransfer transfer(st, &grid);
+        ResultTransfer transfer(st, 0, &grid);
         QCOMPARE(transfer.PollResults(*db).transferred.size(), 2);
         QCoreApplication::processEvents();
         QVERIFY(watch.paints >= 1);
@@ -525,7 +525,7 @@ private slots:
         QVERIFY(session);
         session->form.contract = "2 S";
         QVERIFY(AcceptCorrection(session->form));
-        ApplyCorrection(st, *db, *session, grid);
+        ApplyCorrection(st, *db, *session, grid, 0);
         QCoreApplication::processEvents();
         QVERIFY(watch.painted.contains(view.cellRect(7, 3)));
         QVERIFY(!watch.painted.contains(view.cellRect(2, 1)));
@@ -535,7 +535,7 @@ private slots:
         // A cleared mark, then the pass that writes it again.
         QCOMPARE(transfer.PollResults(*db).transferred.size(), 1);
         watch.settle();
-        QVERIFY(ClearMark(st, *db, grid, 2, 1));
+        QVERIFY(ClearMark(st, *db, grid, 2, 1, 0));
         QCoreApplication::processEvents();
         QVERIFY(watch.painted.contains(view.cellRect(2, 1)));
         QVERIFY(!watch.painted.contains(view.cellRect(7, 3)));
@@ -544,7 +544,7 @@ private slots:
         transfer.PollResults(*db);
         watch.settle();
         ScriptedPrompts prompts;
-        ClearAllMarks(st, *db, grid, prompts);
+        ClearAllMarks(*db, grid, 0, prompts);
         QCoreApplication::processEvents();
         QCOMPARE(watch.paints, 1);
         QCOMPARE(watch.painted.boundingRect(), whole);
@@ -569,7 +569,7 @@ private slots:
         counter.cells = &cells;
         counter.all = &told;
         grid.addListener(&counter);
-        RefreshGrid(st, *db, grid);
+        RefreshGrid(st, *db, grid, 0);
         grid.removeListener(&counter);
         QCOMPARE(told, 1);
         QCOMPARE(cells, 0);
@@ -624,7 +624,7 @@ private slots:
                 }
         StatusGrid grid;
         grid.build(st);
-        ResultTransfer(st, &grid).PollResults(*db);
+        ResultTransfer(st, 0, &grid).PollResults(*db);
         StatusGridView view;
         view.setGrid(&grid);
         view.applyLayout(LayoutGrid(grid.rowCount(), grid.columnCount()));

@@ -233,7 +233,7 @@ private slots:
         });
         QVERIFY(waited);
         QVERIFY(form);
-        QCOMPARE(form->state().processedSlot, 2);
+        QCOMPARE(form->settings().processedSlot, 2);
         QVERIFY(!QApplication::overrideCursor());
         for (QWidget *w : QApplication::topLevelWidgets())
             QVERIFY2(!qobject_cast<TsplashForm *>(w), "the splash is gone");
@@ -260,7 +260,7 @@ private slots:
         QFETCH(QStringList, arguments);
         QFETCH(int, processedSlot);
         TcollForm form(arguments, m_programDir);
-        QCOMPARE(form.state().processedSlot, processedSlot);
+        QCOMPARE(form.settings().processedSlot, processedSlot);
     }
 
     // The stored paths and TARN.INI, read when the window is created.
@@ -302,8 +302,8 @@ private slots:
         storePaths(ini, bmpro);
 
         TcollForm form({QStringLiteral("brix")}, m_programDir);
-        QCOMPARE(form.state().namesBasePath, namesBaseFound ? namesBase : QString());
-        QCOMPARE(form.state().bmproPath.isEmpty(), !bmproFound);
+        QCOMPARE(form.settings().namesBasePath, namesBaseFound ? namesBase : QString());
+        QCOMPARE(form.settings().bmproPath.isEmpty(), !bmproFound);
     }
 
     // A TARN.INI that cannot be read through ends the reading of the start-up
@@ -329,8 +329,8 @@ private slots:
         QVERIFY2(messages.texts.first().contains(QStringLiteral("TARN.INI")), qPrintable(messages.texts.first()));
         QCOMPARE(form.windowTitle(), QStringLiteral("Z pierniczków do Tarna"));
         QVERIFY(child(form, "ToolButton2")->isEnabled());
-        QCOMPARE(form.state().namesBasePath, QString());
-        QCOMPARE(form.state().bmproPath, bmpro);
+        QCOMPARE(form.settings().namesBasePath, QString());
+        QCOMPARE(form.settings().bmproPath, bmpro);
     }
 
     // The folder of sector patterns: BMT beside the program, made at every
@@ -532,7 +532,7 @@ private slots:
             QCOMPARE(form.windowTitle(), event.base() + QStringLiteral(" (turniej par)"));
             QCOMPARE(FileDialog::lastRequest().filter, QStringLiteral("Pierniczkowe bazy danych|*.bws"));
             QCOMPARE(FileDialog::lastRequest().defaultSuffix, QStringLiteral("bws"));
-            QVERIFY(form.state().openedExisting);
+            QVERIFY(form.settings().openedExisting);
         } else {
             QCOMPARE(form.windowTitle(), QStringLiteral("Z pierniczków do Tarna"));
         }
@@ -567,7 +567,7 @@ private slots:
         click(form, "Button1");
         QCOMPARE(edit->text(), shown);
         QCOMPARE(form.timer()->interval(), interval);
-        QCOMPARE(form.state().pollInterval, interval);
+        QCOMPARE(form.settings().pollInterval, interval);
         QVERIFY(form.timer()->isActive());
         QCOMPARE(form.timer()->thread(), QThread::currentThread());
         QVERIFY(form.pollingOn());

@@ -128,7 +128,7 @@ QStringList gridFaults(TcollForm &form, const QString &bwsPath)
 QStringList fileFaults(const TcollForm &form)
 {
     const std::unique_ptr<BwsDatabase> db = BwsDatabase::open(form.bwsPath());
-    const ResultCheckReport report = CheckResults(form.state(), *db);
+    const ResultCheckReport report = CheckResults(form.state(), *db, form.settings().processedSlot);
     QStringList faults = report.mismatches;
     if (report.unmarked != 0)
         faults << QStringLiteral("%1 results not taken over").arg(report.unmarked);

@@ -54,10 +54,9 @@ std::unique_ptr<BwsDatabase> EventFixture::open(int busyTimeoutMs) const
     return BwsDatabase::open(bwsPath(), busyTimeoutMs);
 }
 
-TournamentState EventFixture::loadState(BwsDatabase &db, int processedSlot) const
+TournamentState EventFixture::loadState(BwsDatabase &db) const
 {
     TournamentState state;
-    state.processedSlot = processedSlot;
     LoadEventState(state, bwsPath(), db);
     return state;
 }

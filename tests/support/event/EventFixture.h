@@ -25,7 +25,7 @@ public:
 
     std::unique_ptr<BwsDatabase> open(int busyTimeoutMs = BwsDatabase::defaultBusyTimeoutMs()) const;
     // The state as brixcli and the window load it (LoadEventState).
-    TournamentState loadState(BwsDatabase &db, int processedSlot = 0) const;
+    TournamentState loadState(BwsDatabase &db) const;
 
     // The board set played at a table in a round, and its printed boards.
     int boardSetAt(int table, int round) const;
