@@ -51,22 +51,24 @@ struct Entry
     int table, round, board;
 };
 
-// The cells turning green, and when.
-class GreenCells : public StatusGridListener
+// The cells turning green, and when, as the window's record tells them.
+class GreenCells
 {
 public:
-    explicit GreenCells(const StatusGrid &grid) : m_grid(grid) {}
-    void cellChanged(int column, int row) override
+    explicit GreenCells(const EventRecord &record) : m_record(record)
     {
-        if (m_grid.round(column, row) && !m_when.count({column, row}))
-            m_when[{column, row}] = Clock::now();
+        m_connection = QObject::connect(&record, &EventRecord::changed, [this](const EventChange &change) {
+            for (const EventChange::Cell &c : change.cells)
+                if (m_record.grid().round(c.column, c.row) && !m_when.count({c.column, c.row}))
+                    m_when[{c.column, c.row}] = Clock::now();
+        });
     }
-    void dataChanged() override {}
-    void gridReset() override {}
+    ~GreenCells() { QObject::disconnect(m_connection); }
     std::map<std::pair<int, int>, Clock::time_point> m_when;
 
 private:
-    const StatusGrid &m_grid;
+    const EventRecord &m_record;
+    QMetaObject::Connection m_connection;
 };
 
 double percentile(std::vector<double> v, double p)
@@ -123,8 +125,7 @@ void measure(const QString &programDir, bool watching, int results, int gapMs)
         throw BrixError(QStringLiteral("the window did not open the .bws"));
     form.findChild<QLineEdit *>(QStringLiteral("Edit1"))->setText(QStringLiteral("5"));
     form.Button1Click();
-    GreenCells green(form.grid());
-    form.session().grid().addListener(&green);
+    GreenCells green(form.session().record());
 
     // Idle: no result, ten seconds of the window's processor time.
     const double idleBefore = processorMs();
@@ -160,7 +161,6 @@ void measure(const QString &programDir, bool watching, int results, int gapMs)
     server->wait();
     delete server;
     runFor(6000); // the timer's last tick
-    form.session().grid().removeListener(&green);
 
     std::vector<double> delays;
     int missing = 0;

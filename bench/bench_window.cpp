@@ -13,6 +13,7 @@
 #include "tests/support/HeldDatabase.h"
 
 #include "base/RunSettings.h"
+#include "event/ClearMarks.h"
 #include "event/EventSession.h"
 #include "event/StatusGrid.h"
 #include "event/TransferPass.h"
@@ -94,28 +95,30 @@ protected:
     }
 };
 
-// The grid as the window shows it: sized by LayoutGrid, shown, painted once.
+// The grid as the window shows it: the event's session on one connection,
+// its record shown by the view, sized by LayoutGrid, painted once.
 struct WindowGrid
 {
-    StatusGrid grid;
+    const RunSettings settings;
+    std::unique_ptr<EventSession> session;
     StatusGridView view;
 
-    void show(const TournamentState &state, BwsDatabase *db)
+    void show(TournamentState &state, std::unique_ptr<BwsDatabase> db)
     {
-        grid.build(state);
-        if (db)
-            RefreshGrid(state, *db, grid, 0);
-        view.setGrid(&grid);
-        view.applyLayout(LayoutGrid(grid.rowCount(), grid.columnCount()));
+        session = std::make_unique<EventSession>(state, settings);
+        session->open(std::move(db));
+        session->refresh();
+        view.setRecord(&session->record());
+        view.applyLayout(LayoutGrid(view.grid()->rowCount(), view.grid()->columnCount()));
         view.show();
         QCoreApplication::processEvents();
     }
 };
 
 // The window's tick without its labels: the pass, then what it changed painted.
-PassOutcome tick(ResultTransfer &transfer, BwsDatabase &db)
+PassOutcome tick(EventSession &session)
 {
-    const PassOutcome outcome = transfer.PollResults(db, [](const BrixError &e) {
+    const PassOutcome outcome = session.pass([](const BrixError &e) {
         QTextStream(stderr) << "bench_window: the pass failed: " << e.text() << "\n";
     });
     QCoreApplication::processEvents();
@@ -137,15 +140,14 @@ void ninetyNewResults()
     int paints = 0;
     for (int run = 0; run < 7; ++run) {
         const QString base = ev->copyAs(QStringLiteral("TICK"));
-        auto db = OpenBwsForPolling(base + QStringLiteral(".bws"));
+        auto db = BwsDatabase::open(base + QStringLiteral(".bws"), PollingBusyTimeoutMs);
         TournamentState st = ev->loadState(*db, base);
         WindowGrid window;
-        window.show(st, db.get());
-        ResultTransfer transfer(st, 0, &window.grid);
+        window.show(st, std::move(db));
         PaintCounter counter(window.view.viewport());
         QElapsedTimer t;
         t.start();
-        transferred = int(tick(transfer, *db).transferred.size());
+        transferred = int(tick(*window.session).transferred.size());
         times.push_back(elapsedMs(t));
         paints = counter.paints;
     }
@@ -160,20 +162,20 @@ void nothingNew()
 {
     // Room for 100,000 results, all taken over.
     const std::unique_ptr<BenchEvent> ev = BenchEvent::withResults(4, 25, 25, 40, 100'000, 0);
-    auto db = OpenBwsForPolling(ev->bwsPath());
-    TournamentState st = ev->loadState(*db, ev->base());
+    auto connection = BwsDatabase::open(ev->bwsPath(), PollingBusyTimeoutMs);
+    BwsDatabase &db = *connection;
+    TournamentState st = ev->loadState(db, ev->base());
     WindowGrid window;
-    window.show(st, db.get());
-    ResultTransfer transfer(st, 0, &window.grid);
-    tick(transfer, *db);
+    window.show(st, std::move(connection));
+    tick(*window.session);
     std::vector<double> times;
     for (int i = 0; i < 50; ++i) {
         QElapsedTimer t;
         t.start();
-        tick(transfer, *db);
+        tick(*window.session);
         times.push_back(elapsedMs(t));
     }
-    out << "(e) one tick with nothing new over " << db->queryInt(QStringLiteral("SELECT COUNT(*) FROM [ReceivedData]"))
+    out << "(e) one tick with nothing new over " << db.queryInt(QStringLiteral("SELECT COUNT(*) FROM [ReceivedData]"))
         << " marked rows: median " << ms(median(times), 3) << ", best "
         << ms(*std::min_element(times.begin(), times.end()), 3) << ", worst "
         << ms(*std::max_element(times.begin(), times.end()), 3) << " of " << times.size()
@@ -253,11 +255,11 @@ void ticksUnderALock()
         for (const bool polling : {false, true}) {
             const QString base = ev->copyAs(QStringLiteral("LOCK"));
             const QString bws = base + QStringLiteral(".bws");
-            auto db = polling ? OpenBwsForPolling(bws) : BwsDatabase::open(bws);
-            TournamentState st = ev->loadState(*db, base);
+            auto connection = polling ? BwsDatabase::open(bws, PollingBusyTimeoutMs) : BwsDatabase::open(bws);
+            BwsDatabase &db = *connection;
+            TournamentState st = ev->loadState(db, base);
             WindowGrid window;
-            window.show(st, db.get());
-            ResultTransfer transfer(st, 0, &window.grid);
+            window.show(st, std::move(connection));
 
             double longestTick = 0;
             double longestGap = 0;
@@ -276,7 +278,7 @@ void ticksUnderALock()
                 QObject::connect(&timer1, &QTimer::timeout, [&] {
                     QElapsedTimer t;
                     t.start();
-                    const PassOutcome o = tick(transfer, *db);
+                    const PassOutcome o = tick(*window.session);
                     longestTick = std::max(longestTick, elapsedMs(t));
                     ++ticks;
                     outcomes << (o.status == PassOutcome::Status::Locked ? QStringLiteral("locked")
@@ -292,9 +294,9 @@ void ticksUnderALock()
                 loop.exec();
                 longestGap = probe.longest();
             }
-            const PassOutcome after = tick(transfer, *db);
+            const PassOutcome after = tick(*window.session);
             out << "    " << what << ", " << (polling ? "polling connection" : "connection waiting as others do")
-                << " (" << db->busyTimeoutMs() << " ms a statement): "
+                << " (" << db.busyTimeoutMs() << " ms a statement): "
                 << ticks << " tick(s) [" << outcomes.join(QLatin1Char(' ')) << "], longest tick " << ms(longestTick)
                 << ", longest stall " << ms(longestGap) << "; released: next tick took " << after.transferred.size()
                 << "\n";
@@ -328,13 +330,15 @@ void commandUnderALock()
                 wait.exec(QEventLoop::ExcludeUserInputEvents);
             });
         session.refresh();
+        const StatusGrid &grid = session.record().grid();
         int column = 0, row = 0;
-        for (int r = 1; r < session.grid().rowCount() && !column; ++r)
-            for (int c = 1; c < session.grid().columnCount() && !column; ++c)
-                if (session.grid().round(c, r)) {
+        for (int r = 1; r < grid.rowCount() && !column; ++r)
+            for (int c = 1; c < grid.columnCount() && !column; ++c)
+                if (grid.round(c, r)) {
                     column = c;
                     row = r;
                 }
+        const CellId cell = *session.record().cellAt(column, row);
         double longestGap = 0, took = 0;
         QString said;
         {
@@ -348,7 +352,7 @@ void commandUnderALock()
                 QElapsedTimer t;
                 t.start();
                 try {
-                    session.clearMark(column, row);
+                    ClearResultMark(session, cell);
                     said = QStringLiteral("done");
                 } catch (const BrixError &e) {
                     said = e.text().section(QLatin1Char('\n'), 0, 0);
@@ -361,7 +365,7 @@ void commandUnderALock()
         }
         out << "    " << (stepped ? "in 50 ms steps (the window's way):    " : "one statement waiting 5000 ms:        ")
             << "gave up after " << ms(took) << ", longest stall " << ms(longestGap) << ", said \"" << said
-            << "\"; the cell still shows its round: " << (session.grid().round(column, row) ? "yes" : "no") << "\n";
+            << "\"; the cell still shows its round: " << (grid.round(column, row) ? "yes" : "no") << "\n";
         out.flush();
     }
 }

@@ -1,34 +1,28 @@
 #pragma once
 
-#include "event/Corrections.h"
+#include "bws/BwsDatabase.h"
+#include "event/CellId.h"
+#include "event/EventRecord.h"
 #include "event/Journal.h"
-#include "event/Placement.h"
-#include "event/PlayerIdentifiers.h"
-#include "event/ResultCheck.h"
-#include "event/StatusGrid.h"
 #include "event/TransferPass.h"
-#include "event/Traveller.h"
-#include "files/results/RowRecords.h"
 
-#include <QDateTime>
+#include <QElapsedTimer>
 #include <QString>
 #include <functional>
-#include <map>
 #include <memory>
-#include <optional>
-#include <set>
 
-class BwsDatabase;
-class MessagePrompts;
 struct RunSettings;
 struct TournamentState;
 
-// The open event: what the window and brixcli do with it once its state is
-// loaded. It owns the status grid, the transfer, the connection the passes
-// run on, what is known of every result in the grid (for its tool tip and
-// the travellers) and the event's journal; every command on the event goes
-// through it, so that the window and the command line do the same thing the
-// same way.
+// The open event: opening it, the passes, the commands and the connection
+// policy. What is known of the event lives in its record (record()), which
+// the pass and the commands feed and every front end follows; the session
+// itself holds no result and makes no text for people.
+//
+// A command is a function of its own file (CorrectResult, ClearResultMark,
+// ReadIdentifiers, ...) that runs on the session's command connection through
+// command(): it gets the connection, the tournament, this run's settings,
+// the record to tell and the journal to write.
 //
 // Two ways to hold the file:
 //  - open(path) (the window): the passes keep a connection of their own,
@@ -54,9 +48,9 @@ public:
     EventSession(const EventSession &) = delete;
     EventSession &operator=(const EventSession &) = delete;
 
-    // Starts on the event whose state has been loaded: builds the grid (every
-    // cell empty; refresh() fills it) and a new transfer. Throws BrixError as
-    // StatusGrid::build does.
+    // Starts on the event whose state has been loaded: the record starts
+    // afresh (every cell empty; refresh() fills it) and a new transfer.
+    // Throws BrixError as StatusGrid::build does.
     void open(const QString &bwsPath);
     void open(std::unique_ptr<BwsDatabase> connection);
     bool isOpen() const { return m_transfer != nullptr; }
@@ -73,107 +67,114 @@ public:
 
     TournamentState &state() { return m_state; }
     const TournamentState &state() const { return m_state; }
-    StatusGrid &grid() { return m_grid; }
-    const StatusGrid &grid() const { return m_grid; }
-    // For the command line's report of each result and the last outcome.
+    const RunSettings &settings() const { return m_settings; }
+    EventRecord &record() { return m_record; }
+    const EventRecord &record() const { return m_record; }
+    // For the command line's report of each result as it lands.
     ResultTransfer &transfer();
-    const Journal &journal() const;
 
-    // Fills the grid from the results this copy has taken over.
+    // Fills the record from the results this copy has taken over.
     void refresh();
+    // Reads the journal into the record again: the other copies of brix on
+    // this event write their lines into it too. Throws BrixError when it
+    // cannot be read.
+    void readJournal();
 
     // One pass (see ResultTransfer). The first throws its failure; the
-    // second, the window's, hands it to `report` while the pass still counts
-    // as under way, and a file the terminals' server holds is only Locked.
-    // A pass that took results adds a line to the journal.
+    // second, the window's, is where a failure becomes what the window does
+    // with it: a file the terminals' server holds is only Locked (no report;
+    // the next tick tries again), any other failure is handed to `report`
+    // while the pass still counts as under way. A pass that took results
+    // adds a line to the journal.
     PassOutcome pass();
     PassOutcome pass(const std::function<void(const BrixError &)> &report);
-    // A pass is under way or its failure is being shown: the grid's commands
-    // wait, and a pass asked for now does nothing.
+    // A pass is under way or its failure is being shown: the commands wait,
+    // and a pass asked for now does nothing.
     bool passUnderWay() const;
-    // When the last pass ran to its end; null before the first.
-    const QDateTime &lastPass() const { return m_lastPass; }
 
-    // Whether "Popraw zapis" and "Zgaś zaznaczenie" are offered for a data
-    // cell. Asked on the passes' connection; a file held by the terminals'
+    // Whether "Popraw zapis" and "Zgaś zaznaczenie" are offered for a cell:
+    // some row that was not erased exists for its table and board, in any
+    // round. Asked on the passes' connection; a file held by the terminals'
     // server just now offers them (each command finds out for itself).
-    bool cellCommandsEnabled(int column, int row);
+    bool cellCommandsEnabled(const CellId &cell);
 
-    enum class Correction { NothingToCorrect, Cancelled, Stored };
-    // Corrects the cell's newest valid result: `edit` gets the dialog's
-    // contents and says whether to store them (the window's dialog, the
-    // command line's options). NothingToCorrect when the cell holds no
-    // result that can be corrected. The journal gets the row before and
-    // after; when it cannot be written, nothing is stored.
-    Correction correct(int column, int row, const std::function<bool(CorrectionForm &)> &edit);
-    // Clears the mark of the cell's newest valid result; false when none.
-    bool clearMark(int column, int row);
-    void clearAllMarks(MessagePrompts &prompts);
-
-    enum class NamesSource { PlayerDatabase, NamesBase };
-    NamesRun readIdentifiers(NamesSource source, MessagePrompts &prompts);
-
-    // Compares Tarn's result files with what the received rows say.
-    ResultCheckReport check();
-
-    // What a cell holds, in the program's Polish, for its tool tip: the
-    // result in Tarn's files (contract, declarer, result, lead, North-South's
-    // score, who played, corrected or entered more than once), or who plays
-    // the board and in which round while it is missing; empty outside the
-    // movement. From what the passes and the refresh read: no query.
-    QString cellDetails(int column, int row) const;
-
-    // Results in Tarn's files, and the results the movement expects in the
-    // rounds that have started (up to the highest round of any result).
-    struct Counts
+    // What a command works with. Its patiently() runs a step again while the
+    // terminals' server holds the file, the window's way; anything else the
+    // step throws goes to the command's caller.
+    class Command
     {
-        int taken = 0;
-        int expected = 0;
-    };
-    Counts counts() const;
+    public:
+        BwsDatabase &db;
+        TournamentState &state;
+        const RunSettings &settings;
+        EventRecord &record;
+        const Journal &journal;
 
-    // The traveller of the board in `column`: a line per result in the grid,
-    // sorted by North-South's score, likely slips marked.
-    std::vector<TravellerLine> traveller(int column) const;
+        template <class Step>
+        auto patiently(Step step) const;
+
+    private:
+        friend class EventSession;
+        Command(EventSession &session, BwsDatabase &connection, bool steps);
+        const EventSession &m_session;
+        const bool m_steps; // a lock is waited out in the window's short steps
+    };
+
+    // How a command meets a lock: in short steps with the window painting
+    // (the commands of the grid), or by waiting as any connection does (a
+    // command that asks the director on its way, which must not ask twice).
+    enum class Patience { Steps, Wait };
+
+    // Runs `body(Command &)` on the command connection: the shared one, or
+    // one opened for this command. Throws BrixError when no event is open.
+    template <class Body>
+    auto command(Body body, Patience patience = Patience::Steps);
 
 private:
-    // What is known of the result a data cell shows.
-    struct CellResult
-    {
-        int64_t id = 0;
-        int32_t round = 0;
-        ReceivedResult received;
-        RowRecords records;
-        std::set<int64_t> entries; // the rows ever placed in the cell
-    };
-
-    template <class Command>
-    auto withCommandConnection(Command command);
-    template <class Step>
-    auto patiently(Step step);
+    void requireOpen() const;
+    std::unique_ptr<BwsDatabase> openCommandConnection(Patience patience) const;
+    bool stepsOnLock(Patience patience) const { return m_commandWait && !m_shared && patience == Patience::Steps; }
+    [[noreturn]] void giveUp(const BrixError &lock) const;
     BwsDatabase &passConnection();
-    void ensureRoundData(BwsDatabase &db);
-    void remember(const Placement &p, const ReceivedRow &row);
-    void remember(const PassOutcome &outcome);
     void journalPass(const PassOutcome &outcome);
-    JournalEntry journalEntry(const QString &what, int column, int row, int64_t id) const;
-    const RoundDataRow *seating(int column, int row, std::optional<int32_t> round) const;
-    QString seatingText(const RoundDataRow &r) const;
 
     TournamentState &m_state;
     const RunSettings &m_settings;
     const int m_passBusyTimeoutMs;
-    StatusGrid m_grid;
+    EventRecord m_record;
     QString m_bwsPath;
     std::unique_ptr<BwsDatabase> m_passDb;
     bool m_shared = false; // m_passDb serves the commands too
     std::unique_ptr<ResultTransfer> m_transfer;
-    bool m_reportingOpenFailure = false;
+    std::unique_ptr<Journal> m_journal;
+    bool m_reportingFailure = false;
     std::function<void(int)> m_commandWait;
     int m_commandPatienceMs = CommandPatienceMs;
-    std::optional<RoundDataIndex> m_roundData;
-    std::map<std::pair<int, int>, CellResult> m_cells;
-    std::set<int64_t> m_corrected; // rows corrected, by this run or as the journal says
-    std::unique_ptr<Journal> m_journal;
-    QDateTime m_lastPass;
 };
+
+template <class Step>
+auto EventSession::Command::patiently(Step step) const
+{
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        try {
+            return step();
+        } catch (const BrixBusyError &e) {
+            if (!m_steps)
+                throw;
+            if (waited.elapsed() >= m_session.m_commandPatienceMs)
+                m_session.giveUp(e);
+            m_session.m_commandWait(CommandStepMs);
+        }
+    }
+}
+
+template <class Body>
+auto EventSession::command(Body body, Patience patience)
+{
+    requireOpen();
+    const std::unique_ptr<BwsDatabase> own = m_shared ? nullptr : openCommandConnection(patience);
+    Command c(*this, m_shared ? *m_passDb : *own, stepsOnLock(patience));
+    return body(c);
+}

@@ -1,9 +1,9 @@
 #include "event/Journal.h"
 
-#include "base/TournamentFiles.h"
-
 #include "base/BrixError.h"
 #include "base/Numbers.h"
+#include "base/TournamentFiles.h"
+#include "bws/Clients.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -43,6 +43,35 @@ JournalEntry JournalEntry::fromLine(const QString &line)
     e.before = f.at(5);
     e.after = f.at(6);
     return e;
+}
+
+JournalEntry NewJournalEntry(const QString &what, const QString &cell, int64_t id)
+{
+    JournalEntry e;
+    e.time = QDateTime::currentDateTime();
+    e.computer = ComputerName();
+    e.what = what;
+    e.cell = cell;
+    e.id = id;
+    return e;
+}
+
+QString JournalCell(const QString &tableHeader, int32_t board, int32_t round)
+{
+    QString cell = QStringLiteral("stół %1, rozdanie %2").arg(tableHeader.trimmed()).arg(board);
+    if (round > 0)
+        cell += QStringLiteral(", runda %1").arg(round);
+    return cell;
+}
+
+QString JournalResult(const ReceivedResult &r)
+{
+    const QString remarks = NormalisedRemarks(r.remarks);
+    if (remarks.contains(QLatin1Char('%')))
+        return remarks;
+    QStringList parts{r.contract.trimmed(), r.declarer.trimmed(), r.result.trimmed(), r.lead.trimmed()};
+    parts.removeAll(QString());
+    return parts.join(QLatin1Char(' '));
 }
 
 Journal::Journal(const TournamentFiles &files) : m_path(files.journal()) {}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "files/results/RowRecords.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -38,6 +40,15 @@ inline const QString MarkCleared = QStringLiteral("zgaszone zaznaczenie");
 inline const QString AllMarksCleared = QStringLiteral("zgaszone wszystkie zaznaczenia");
 inline const QString Pass = QStringLiteral("przebieg");
 }
+
+// A new entry of this computer, now. `cell` as JournalCell names it (empty
+// for a pass or all marks), `id` the ReceivedData row (0 for none).
+JournalEntry NewJournalEntry(const QString &what, const QString &cell = QString(), int64_t id = 0);
+// How the journal names a cell: "stół A3, rozdanie 14, runda 2" (no round
+// where none is known).
+QString JournalCell(const QString &tableHeader, int32_t board, int32_t round);
+// What the terminal sent, in one line: "4 S x N +1 HK", "PASS", "35%-60%".
+QString JournalResult(const ReceivedResult &result);
 
 class Journal
 {

@@ -1,7 +1,9 @@
 #include "event/ResultCheck.h"
 
 #include "bws/BwsDatabase.h"
+#include "base/RunSettings.h"
 #include "bws/ReceivedData.h"
+#include "event/EventSession.h"
 #include "event/Placement.h"
 #include "files/results/ResultView.h"
 #include "files/results/RowRecords.h"
@@ -47,4 +49,10 @@ ResultCheckReport CheckResults(const TournamentState &state, BwsDatabase &db, in
         }
     }
     return report;
+}
+
+ResultCheckReport CheckEvent(EventSession &session)
+{
+    return session.command(
+        [](EventSession::Command &c) { return CheckResults(c.state, c.db, c.settings.processedSlot); });
 }

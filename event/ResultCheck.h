@@ -4,6 +4,7 @@
 #include <cstdint>
 
 class BwsDatabase;
+class EventSession;
 struct TournamentState;
 
 // Compares Tarn's result files with what ReceivedData says they must hold:
@@ -18,3 +19,6 @@ struct ResultCheckReport
 };
 
 ResultCheckReport CheckResults(const TournamentState &state, BwsDatabase &db, int32_t processedSlot);
+
+// The same for the open event, on the session's command connection.
+ResultCheckReport CheckEvent(EventSession &session);

@@ -8,48 +8,6 @@
 
 #include <algorithm>
 
-StatusGrid::~StatusGrid()
-{
-    const std::vector<StatusGridListener *> listeners = m_listeners;
-    m_listeners.clear();
-    for (StatusGridListener *l : listeners)
-        l->gridDestroyed();
-}
-
-void StatusGrid::addListener(StatusGridListener *listener)
-{
-    if (listener && std::find(m_listeners.begin(), m_listeners.end(), listener) == m_listeners.end())
-        m_listeners.push_back(listener);
-}
-
-void StatusGrid::removeListener(StatusGridListener *listener)
-{
-    m_listeners.erase(std::remove(m_listeners.begin(), m_listeners.end(), listener), m_listeners.end());
-}
-
-template <typename Call>
-void StatusGrid::tell(Call call)
-{
-    // A listener may remove itself while it is told.
-    const std::vector<StatusGridListener *> listeners = m_listeners;
-    for (StatusGridListener *l : listeners)
-        if (std::find(m_listeners.begin(), m_listeners.end(), l) != m_listeners.end())
-            call(l);
-}
-
-StatusGrid::Batch::Batch(StatusGrid &grid) : m_grid(grid)
-{
-    ++m_grid.m_batches;
-}
-
-StatusGrid::Batch::~Batch()
-{
-    if (--m_grid.m_batches > 0 || !m_grid.m_changedInBatch)
-        return;
-    m_grid.m_changedInBatch = false;
-    m_grid.tell([](StatusGridListener *l) { l->dataChanged(); });
-}
-
 void StatusGrid::build(const TournamentState &state)
 {
     // The sizes come from the tournament file: a damaged header must give an
@@ -76,8 +34,6 @@ void StatusGrid::build(const TournamentState &state)
     m_places = GridRowPlaces(state);
     for (int r = 1; r < m_rows && r - 1 < int(m_places.size()); ++r)
         setCellQuietly(0, r, m_places[size_t(r - 1)].header);
-    m_changedInBatch = false;
-    tell([](StatusGridListener *l) { l->gridReset(); });
 }
 
 QString StatusGrid::cell(int column, int row) const
@@ -124,19 +80,11 @@ void StatusGrid::assign(int column, int row, const QString &text, std::optional<
 {
     const size_t at = size_t(row) * size_t(m_columns) + size_t(column);
     m_rounds[at] = round;
-    QString &current = m_cells[at];
-    if (current == text)
-        return;
-    current = text;
-    if (m_batches > 0)
-        m_changedInBatch = true;
-    else
-        tell([column, row](StatusGridListener *l) { l->cellChanged(column, row); });
+    m_cells[at] = text;
 }
 
 void StatusGrid::clearData()
 {
-    Batch batch(*this);
     for (int r = 1; r < m_rows; ++r)
         for (int c = 1; c < m_columns; ++c)
             setRound(c, r, std::nullopt);
@@ -170,7 +118,6 @@ void RefreshGrid(const TournamentState &state, BwsDatabase &db, StatusGrid &grid
 void RefreshGrid(const TournamentState &state, BwsDatabase &db, StatusGrid &grid, int32_t processedSlot,
                  const RoundDataIndex &roundData, const std::function<void(const Placement &, const ReceivedRow &)> &seen)
 {
-    StatusGrid::Batch batch(grid);
     for (const ReceivedRow &row : ReceivedData::marked(db, processedSlot)) {
         const Placement p = PlaceReceived(state, roundData, row.section, row.table, row.round, row.board);
         if (!p.inGrid(state))

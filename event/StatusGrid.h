@@ -16,38 +16,14 @@ struct Placement;
 class StatusGrid;
 struct TournamentState;
 
-// Told what changed in a StatusGrid, so that a view repaints just that (the
-// window's grid). Calls come on the thread that changed the grid, after the
-// change; only real changes are told (writing the text a cell already holds
-// tells nothing).
-class StatusGridListener
-{
-public:
-    virtual ~StatusGridListener() = default;
-    // One cell's text changed: a result taken over by a pass, a correction or
-    // a cleared mark emptying its cell.
-    virtual void cellChanged(int column, int row) = 0;
-    // Any data cell may have changed: all marks cleared, the grid refreshed
-    // from the database.
-    virtual void dataChanged() = 0;
-    // The grid was built again: new sizes and headers, every data cell empty.
-    virtual void gridReset() = 0;
-    // The grid is being destroyed; it tells nothing more.
-    virtual void gridDestroyed() {}
-};
-
 // The grid of tables against boards as data: row 0 and column 0 hold the
 // headers; a data cell holds the round in which that table played that board
 // once its result has been taken over, or nothing. The window draws it; the
-// command line prints it.
+// command line prints it. Plain data: what changed in it is told by the
+// event's record (EventRecord::changed).
 class StatusGrid
 {
 public:
-    StatusGrid() = default;
-    ~StatusGrid();
-    // One grid per event: a copy would not know who watches the original.
-    StatusGrid(const StatusGrid &) = delete;
-    StatusGrid &operator=(const StatusGrid &) = delete;
 
     // Sizes the grid (totalTables + 1 rows, boardCount + 1 columns) and writes
     // the headers; every data cell is empty. Throws BrixError when the
@@ -74,45 +50,20 @@ public:
     // empty data cell.
     QString toText() const;
 
-    // Listeners are not owned; one that goes away removes itself first.
-    void addListener(StatusGridListener *listener);
-    void removeListener(StatusGridListener *listener);
-
-    // While a Batch lives, changed cells are not told one by one; when the
-    // last Batch ends, one dataChanged tells them all (if any changed). For
-    // changes of many cells at once, which a view repaints whole anyway.
-    class Batch
-    {
-    public:
-        explicit Batch(StatusGrid &grid);
-        ~Batch();
-        Batch(const Batch &) = delete;
-        Batch &operator=(const Batch &) = delete;
-
-    private:
-        StatusGrid &m_grid;
-    };
-
 private:
     void setCellQuietly(int column, int row, const QString &text);
     void assign(int column, int row, const QString &text, std::optional<int32_t> round);
-    template <typename Call>
-    void tell(Call call);
 
     int m_rows = 0;
     int m_columns = 0;
     std::vector<QString> m_cells;
     std::vector<std::optional<int32_t>> m_rounds; // one a cell, headers' empty
     std::vector<GridRowPlace> m_places;           // element r - 1 for row r
-    std::vector<StatusGridListener *> m_listeners;
-    int m_batches = 0;
-    bool m_changedInBatch = false;
 };
 
 // Fills the data cells from the results already taken over (this copy's
 // processed mark set); an erased result shows as an empty cell, and a later
-// row for the same cell overwrites an earlier one. Listeners hear one
-// dataChanged.
+// row for the same cell overwrites an earlier one.
 void RefreshGrid(const TournamentState &state, BwsDatabase &db, StatusGrid &grid, int32_t processedSlot);
 // The same with the movement already read; `seen` is told every row placed
 // in the grid, in ID order (the last one told for a cell is what it shows).

@@ -46,31 +46,6 @@ void ResultTransfer::ensureMarkIndex(BwsDatabase &db)
     }
 }
 
-PassOutcome ResultTransfer::PollResults(BwsDatabase &db, const std::function<void(const BrixError &)> &report)
-{
-    if (m_busy)
-        return PollResults(db); // says Busy and does nothing
-    try {
-        return PollResults(db);
-    } catch (const BrixBusyError &e) {
-        // The terminals' server holds the database: not the director's
-        // problem, and no box; the next tick takes the results.
-        m_last.status = PassOutcome::Status::Locked;
-        m_last.error = e.text();
-        return m_last;
-    } catch (const BrixError &e) {
-        m_last.status = PassOutcome::Status::Failed;
-        m_last.error = e.text();
-        const PassOutcome failed = m_last; // a tick during the report must not overwrite it
-        {
-            BusyGuard reporting(m_busy);
-            report(e);
-        }
-        m_last = failed;
-        return failed;
-    }
-}
-
 PassOutcome ResultTransfer::PollResults(BwsDatabase &db)
 {
     if (m_busy) {
@@ -190,9 +165,4 @@ std::vector<bool> ResultTransfer::unchangedSinceRead(BwsDatabase &db, const std:
             unchanged[k] = row.values == written[k]->values;
     }
     return unchanged;
-}
-
-std::unique_ptr<BwsDatabase> OpenBwsForPolling(const QString &path)
-{
-    return BwsDatabase::open(path, PollingBusyTimeoutMs);
 }

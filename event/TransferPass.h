@@ -61,7 +61,9 @@ struct PassOutcome
 // A pass that fails (a result file missing, read-only or too short, the
 // database locked) throws BrixError after marking what it did write; the
 // failing row stays unmarked, and the pass is no longer under way, so that
-// the next pass tries again. A locked database throws BrixBusyError.
+// the next pass tries again. A locked database throws BrixBusyError. What
+// the window makes of a failure (a lock is no error, any other is shown) is
+// the session's (EventSession::pass).
 //
 // A pass with nothing new costs one indexed read of ReceivedData: the
 // movement (RoundData) is read only when there is a row to place.
@@ -72,23 +74,13 @@ public:
     ResultTransfer(TournamentState &state, int32_t processedSlot, StatusGrid *grid = nullptr);
 
     PassOutcome PollResults(BwsDatabase &db);
-    // The same for the window's timer: a failure does not throw but is handed
-    // to `report` (which shows it) while the pass still counts as under way,
-    // so that ticks arriving during the error box find it busy; once the
-    // report returns, the next tick tries again.
-    // A database locked by another program is no failure: the outcome says
-    // Locked, `report` is not called, and the next tick tries again. With a
-    // connection from OpenBwsForPolling such a tick gives up within about
-    // PollingBusyTimeoutMs.
-    PassOutcome PollResults(BwsDatabase &db, const std::function<void(const BrixError &)> &report);
     // Called after each result's records are written, while the pass goes
     // on (its mark is committed at the end of the pass): the command line
     // reports every result as it lands.
     void setOnWritten(std::function<void(const TransferredResult &)> onWritten) { m_onWritten = std::move(onWritten); }
     // What the last pass did, also when it ended with an error.
     const PassOutcome &lastOutcome() const { return m_last; }
-    // A pass is under way (or its failure is being reported): a pass asked
-    // for now says Busy, and the grid's commands wait.
+    // A pass is under way: a pass asked for now says Busy.
     bool busy() const { return m_busy; }
 
 private:
@@ -112,9 +104,3 @@ private:
 // rather than freeze the window for the 5 s other connections wait. The
 // server's own writes last a few milliseconds, so this still waits them out.
 constexpr int PollingBusyTimeoutMs = 100;
-
-// Opens the .bws for the window's timer: a connection whose statements wait
-// at most PollingBusyTimeoutMs for a lock, then fail with BrixBusyError.
-// Connections opened elsewhere keep their own timeout. Throws BrixError as
-// BwsDatabase::open does.
-std::unique_ptr<BwsDatabase> OpenBwsForPolling(const QString &path);

@@ -2,6 +2,8 @@
 
 #include "base/Numbers.h"
 
+#include <QStringList>
+
 #include <algorithm>
 #include <cmath>
 
@@ -77,9 +79,9 @@ void MarkLikelySlips(std::vector<TravellerLine> &lines)
             }
         }
         if (sameStrain >= 3 && otherSide * 4 >= sameStrain * 3)
-            lines[i].reasons << SlipReason::SidesSwapped;
+            lines[i].reasons.push_back(SlipReason::SidesSwapped);
         if (sameContract >= 2 && nearInTricks == 0)
-            lines[i].reasons << SlipReason::TricksFarOff;
+            lines[i].reasons.push_back(SlipReason::TricksFarOff);
     }
 
     std::vector<double> scores;
@@ -94,7 +96,7 @@ void MarkLikelySlips(std::vector<TravellerLine> &lines)
         const double limit = std::max(1000.0, 5 * median(deviations));
         for (TravellerLine &l : lines)
             if (l.nsScore && std::abs(*l.nsScore - m) >= limit)
-                l.reasons << SlipReason::ScoreFarOff;
+                l.reasons.push_back(SlipReason::ScoreFarOff);
     }
 }
 
@@ -105,6 +107,6 @@ void SortTraveller(std::vector<TravellerLine> &lines)
             return a.nsScore.has_value();
         if (a.nsScore && *a.nsScore != *b.nsScore)
             return *a.nsScore > *b.nsScore;
-        return a.row < b.row;
+        return std::pair(a.cell.section, a.cell.table) < std::pair(b.cell.section, b.cell.table);
     });
 }

@@ -1,42 +1,49 @@
 #pragma once
 
+#include "event/CellId.h"
+#include "files/results/RowRecords.h"
+
 #include <QString>
-#include <QStringList>
 #include <cstdint>
 #include <optional>
 #include <vector>
 
+// Why a line of a traveller looks like a slip at a terminal.
+enum class SlipReason {
+    SidesSwapped, // the other side declares this strain at most tables
+    TricksFarOff, // 3 or more tricks from every other table in this contract
+    ScoreFarOff,  // the score lies far outside the others'
+};
+
 // One board's results, table by table, as the director reads them on a
 // traveller: who played it, what was played and what North-South scored,
 // with the lines that look like slips at a terminal marked and the reason
-// given.
+// given. Data only: the front ends word it.
 struct TravellerLine
 {
-    int32_t round = 0;
-    QString table;    // the grid's row header: " 3", "A3", "H1"
-    QString players;  // "12-7" (NS-EW), individual "1-2-3-4" (N-E-S-W)
+    CellId cell;   // where and in which round it was played: "Popraw zapis" corrects it
+    QString table; // the grid's row header: " 3", "A3", "H1"
+    // Who played it: the pairs NS and EW, or in an individual event the
+    // players N, E (in nsPair, ewPair), S and W.
+    int32_t nsPair = 0;
+    int32_t ewPair = 0;
+    int32_t south = 0;
+    int32_t west = 0;
     QString contract; // as the terminal sent it: "4 S x", "PASS", empty for a split score
     QString declarer; // "N", "E", "S", "W"
     QString result;   // "=", "+1", "-2"
     QString lead;     // "HK"
-    QString score;    // North-South's score as brix scored it: "420", "-50", "0", "średnia", "35%-60%"
-    // The score as a number where a contract was played or passed; none for
-    // averages, split scores and what brix cannot score.
+    // What brix wrote into Tarn's files for it, and whether the pairs sat in
+    // the wrong lines (Tarn's mark: the score word one more).
+    RowRecords records;
+    bool wrongLines = false;
+    // North-South's score as a number where a contract was played or passed;
+    // none for averages, split scores and what brix cannot score.
     std::optional<int32_t> nsScore;
-    // The grid cell of this result, for "Popraw zapis".
-    int column = 0;
-    int row = 0;
-    QStringList reasons; // why it looks like a slip; empty for a line that looks right
+    std::vector<SlipReason> reasons; // empty for a line that looks right
 
-    bool marked() const { return !reasons.isEmpty(); }
+    bool marked() const { return !reasons.empty(); }
 };
-
-// The reasons, the window's and brixcli's words.
-namespace SlipReason {
-inline const QString SidesSwapped = QStringLiteral("rozgrywa inna linia niż przy większości stołów w tym kolorze (zamienione NS i EW?)");
-inline const QString TricksFarOff = QStringLiteral("liczba lew o 3 lub więcej różna od każdego innego stołu w tym kontrakcie");
-inline const QString ScoreFarOff = QStringLiteral("zapis daleko poza zapisami pozostałych stołów");
-}
 
 // The rules, quiet on boards with few results:
 //  - sides swapped: at least 3 other tables declared the same strain and
@@ -51,5 +58,5 @@ inline const QString ScoreFarOff = QStringLiteral("zapis daleko poza zapisami po
 void MarkLikelySlips(std::vector<TravellerLine> &lines);
 
 // Sorts by North-South's score, highest first; lines without a number last,
-// each group by table.
+// each group by section and table.
 void SortTraveller(std::vector<TravellerLine> &lines);

@@ -21,7 +21,7 @@ OpenEvent::OpenEvent(const QString &bwsPath, const CommandLine &args)
 int OpenEvent::columnOfBoard(const QString &board) const
 {
     const std::optional<int32_t> number = ToInt32(board, NumberRule::Typed);
-    const StatusGrid &grid = session.grid();
+    const StatusGrid &grid = session.record().grid();
     for (int c = 1; number && c < grid.columnCount() && c < int(state.boardNumbers.size()); ++c)
         if (state.boardNumbers[size_t(c)] == *number)
             return c;
@@ -35,7 +35,7 @@ void OpenEvent::findCell(const QString &cellText, int &column, int &row) const
         throw UsageError{QStringLiteral("--cell takes ROWHEADER:BOARD, e.g. A3:14 or 3:14")};
     const QString header = cellText.left(colon).trimmed();
     const QString board = cellText.mid(colon + 1).trimmed();
-    const StatusGrid &grid = session.grid();
+    const StatusGrid &grid = session.record().grid();
     row = -1;
     for (int r = 1; r < grid.rowCount(); ++r)
         if (grid.rowPlace(r).header.trimmed().compare(header, Qt::CaseInsensitive) == 0)

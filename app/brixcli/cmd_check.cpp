@@ -11,7 +11,7 @@ int run(const QStringList &argv, QTextStream &out)
     const CommandLine args(argv, {QStringLiteral("--slot")}, {});
     args.allowPositional(1);
     OpenEvent event(args.requirePositional(0, QStringLiteral("FILE.bws")), args);
-    const ResultCheckReport report = event.session.check();
+    const ResultCheckReport report = CheckEvent(event.session);
     for (const QString &m : report.mismatches)
         out << "mismatch: " << m << "\n";
     out << report.slotsChecked << " result slot(s) checked, " << report.mismatches.size() << " mismatch(es), "

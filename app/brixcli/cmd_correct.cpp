@@ -4,6 +4,8 @@
 #include "app/brixcli/EventOpen.h"
 
 #include "event/Placement.h"
+#include "event/ClearMarks.h"
+#include "event/CorrectResult.h"
 #include "event/ScriptedPrompts.h"
 #include "bws/ReceivedData.h"
 #include "base/BrixError.h"
@@ -45,16 +47,17 @@ int run(const QStringList &argv, QTextStream &out)
     };
 
     if (clearAll) {
-        session.clearAllMarks(prompts);
+        ClearEveryMark(session, prompts);
         out << "all marks of " << ProcessedColumn(event.settings.processedSlot) << " cleared\n";
         return 0;
     }
     int column = 0, row = 0;
     QString stored;
     event.findCell(args.value(QStringLiteral("--cell")), column, row);
+    const std::optional<CellId> cell = session.record().cellAt(column, row);
 
     if (clearOne) {
-        if (!session.clearMark(column, row))
+        if (!cell || !ClearResultMark(session, *cell))
             throw BrixError(QStringLiteral("the cell %1 holds no result whose mark can be cleared")
                                 .arg(args.value(QStringLiteral("--cell"))));
         out << "mark cleared; the next transfer writes the result again\n";
@@ -87,7 +90,7 @@ int run(const QStringList &argv, QTextStream &out)
         stored = CorrectionSummary(form);
         return true;
     };
-    if (session.correct(column, row, edit) == EventSession::Correction::NothingToCorrect)
+    if (!cell || CorrectResult(session, *cell, edit) == Correction::NothingToCorrect)
         throw BrixError(QStringLiteral("the cell %1 holds no result that can be corrected")
                             .arg(args.value(QStringLiteral("--cell"))));
     out << "stored: " << stored << "\n"

@@ -3,6 +3,7 @@
 #include "app/brixcli/EventOpen.h"
 
 #include "event/StatusGrid.h"
+#include "present/EventTexts.h"
 
 namespace {
 int run(const QStringList &argv, QTextStream &out)
@@ -14,12 +15,12 @@ int run(const QStringList &argv, QTextStream &out)
     if (args.has(QStringLiteral("--cell"))) {
         int column = 0, row = 0;
         event.findCell(args.value(QStringLiteral("--cell")), column, row);
-        out << event.session.cellDetails(column, row) << "\n";
+        out << EventTexts::cellDetails(event.session.record(), column, row) << "\n";
         return 0;
     }
-    out << event.session.grid().toText();
+    out << event.session.record().grid().toText();
     if (args.has(QStringLiteral("--counts"))) {
-        const EventSession::Counts counts = event.session.counts();
+        const EventRecord::Counts counts = event.session.record().counts();
         out << "wyniki: " << counts.taken << "/" << counts.expected << "\n";
     }
     return 0;

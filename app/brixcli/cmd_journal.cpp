@@ -2,6 +2,8 @@
 #include "app/brixcli/EventOpen.h"
 
 #include "base/CommandLine.h"
+#include "event/Journal.h"
+#include "files/tournament/TournamentState.h"
 
 namespace {
 int run(const QStringList &argv, QTextStream &out)
@@ -9,7 +11,7 @@ int run(const QStringList &argv, QTextStream &out)
     const CommandLine args(argv, {}, {});
     args.allowPositional(1);
     const OpenEvent event(args.requirePositional(0, QStringLiteral("FILE.bws")), args);
-    out << event.session.journal().text();
+    out << Journal(event.state.files()).text();
     return 0;
 }
 

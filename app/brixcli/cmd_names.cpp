@@ -3,7 +3,7 @@
 #include "app/brixcli/Command.h"
 #include "app/brixcli/EventOpen.h"
 
-#include "event/PlayerIdentifiers.h"
+#include "event/ReadIdentifiers.h"
 #include "base/BrixError.h"
 #include "base/StoredPaths.h"
 #include "base/TarnPath.h"
@@ -46,10 +46,10 @@ int run(const QStringList &argv, QTextStream &out)
     answers.overwrite = args.has(QStringLiteral("--overwrite"));
     NamesRun result;
     try {
-        result = event.session.readIdentifiers(args.has(QStringLiteral("--names-base"))
-                                                   ? EventSession::NamesSource::NamesBase
-                                                   : EventSession::NamesSource::PlayerDatabase,
-                                               answers.prompts());
+        result = ReadIdentifiers(event.session,
+                                 args.has(QStringLiteral("--names-base")) ? NamesSource::NamesBase
+                                                                          : NamesSource::PlayerDatabase,
+                                 answers.prompts());
     } catch (const BrixError &) {
         printNotices(out, answers); // what the director was told before the run stopped
         throw;

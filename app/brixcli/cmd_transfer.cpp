@@ -39,7 +39,7 @@ int run(const QStringList &argv, QTextStream &out)
     const int maxPasses = int(args.number(QStringLiteral("--passes"), watch ? 0 : 1, 1, 1'000'000));
 
     OpenEvent event(file, args);
-    const StatusGrid &grid = event.session.grid();
+    const StatusGrid &grid = event.session.record().grid();
     ResultTransfer &transfer = event.session.transfer();
     transfer.setOnWritten([&](const TransferredResult &t) { out << describe(grid, t) << "\n"; });
 

@@ -2,6 +2,7 @@
 #include "app/brixcli/EventOpen.h"
 
 #include "event/Traveller.h"
+#include "present/EventTexts.h"
 #include "base/BrixError.h"
 #include "base/CommandLine.h"
 
@@ -27,11 +28,9 @@ int run(const QStringList &argv, QTextStream &out)
                              QStringLiteral("zapis NS"),
                              QStringLiteral("uwagi")};
     out << header.join(QLatin1Char('\t')) << "\n";
-    for (const TravellerLine &l : event.session.traveller(column))
-        out << QStringList{QString::number(l.round), l.table.trimmed(), l.players, l.contract, l.declarer, l.result,
-                           l.lead, l.score, l.reasons.join(QStringLiteral("; "))}
-                   .join(QLatin1Char('\t'))
-            << "\n";
+    const EventRecord &record = event.session.record();
+    for (const TravellerLine &l : record.traveller(record.boardAt(column)))
+        out << EventTexts::travellerCells(l, event.state.isPairs).join(QLatin1Char('\t')) << "\n";
     return 0;
 }
 

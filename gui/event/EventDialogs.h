@@ -1,5 +1,6 @@
 #pragma once
 
+#include "event/EventRecord.h"
 #include "event/Journal.h"
 #include "event/Traveller.h"
 
@@ -15,7 +16,8 @@ class QTableWidget;
 // files, sorted by North-South's score; a line that looks like a slip at a
 // terminal is painted rose and says why in its last column. "Popraw zapis"
 // (or a double click on a line) corrects that line's result with the same
-// dialog as the grid, after which the lines are read again.
+// dialog as the grid. The lines come from the event's record, and are read
+// again whenever the record says the board changed (a pass, a correction).
 //
 // Its parts, by object name: "TravellerTable" (columns Runda, Stół, Pary or
 // Gracze, Kontrakt, Rozgr., Wynik, Wist, Zapis NS, Uwagi), "btnCorrect",
@@ -27,10 +29,10 @@ class TfrmTraveller : public QDialog
 public:
     static constexpr QRgb MarkedColour = 0xFFC8C8;
 
-    // `lines` reads the traveller (again after a correction); `correct`
-    // corrects the result in the grid cell (column, row).
-    TfrmTraveller(int boardNumber, bool isPairs, std::function<std::vector<TravellerLine>()> lines,
-                  std::function<void(int column, int row)> correct, QWidget *parent = nullptr);
+    // The traveller of the board printed `boardNumber`; `correct` corrects
+    // the result of a line.
+    TfrmTraveller(const EventRecord &record, int32_t boardNumber, std::function<void(const CellId &)> correct,
+                  QWidget *parent = nullptr);
 
     QTableWidget *table() const { return m_table; }
     // Reads the lines again and shows them.
@@ -39,8 +41,9 @@ public:
     void correctSelected();
 
 private:
-    std::function<std::vector<TravellerLine>()> m_lines;
-    std::function<void(int, int)> m_correct;
+    const EventRecord &m_record;
+    const int32_t m_board;
+    std::function<void(const CellId &)> m_correct;
     std::vector<TravellerLine> m_shown;
     QTableWidget *m_table = nullptr;
     QPushButton *m_correctButton = nullptr;
@@ -49,15 +52,20 @@ private:
 
 // The event's journal ("Dziennik zmian"), read-only, the newest change
 // last: "JournalTable" (Czas, Komputer, Zmiana, Miejsce, Wiersz, Przed, Po),
-// "JournalPath" (the file, for Notepad) and "btnClose".
+// "JournalPath" (the file, for Notepad) and "btnClose". From the event's
+// record; a line added while it is open (a pass) shows at once.
 class TfrmJournal : public QDialog
 {
     Q_OBJECT
 
 public:
-    TfrmJournal(const QString &path, const QList<JournalEntry> &entries, QWidget *parent = nullptr);
+    explicit TfrmJournal(const EventRecord &record, QWidget *parent = nullptr);
     QTableWidget *table() const { return m_table; }
+    // Shows the record's journal again.
+    void reload();
 
 private:
+    const EventRecord &m_record;
     QTableWidget *m_table = nullptr;
+    QLabel *m_where = nullptr;
 };

@@ -93,22 +93,49 @@ StatusGridView::StatusGridView(QWidget *parent) : QAbstractScrollArea(parent)
     resetGeometry();
 }
 
-StatusGridView::~StatusGridView()
+StatusGridView::~StatusGridView() = default;
+
+void StatusGridView::setRecord(const EventRecord *record)
 {
-    if (m_grid)
-        m_grid->removeListener(this);
+    disconnect(m_following);
+    disconnect(m_recordGone);
+    m_plainGrid = nullptr;
+    m_record = record;
+    if (record) {
+        m_following = connect(record, &EventRecord::changed, this, &StatusGridView::follow);
+        // By the time it says so its grid is gone: let go of it first.
+        m_recordGone = connect(record, &QObject::destroyed, this, [this] {
+            m_record = nullptr;
+            gridReset();
+        });
+    }
+    gridReset();
 }
 
-void StatusGridView::setGrid(StatusGrid *grid)
+void StatusGridView::setGrid(const StatusGrid *grid)
 {
-    if (m_grid == grid)
-        return;
-    if (m_grid)
-        m_grid->removeListener(this);
-    m_grid = grid;
-    if (m_grid)
-        m_grid->addListener(this);
+    setRecord(nullptr);
+    m_plainGrid = grid;
     gridReset();
+}
+
+const StatusGrid *StatusGridView::grid() const
+{
+    return m_record ? &m_record->grid() : m_plainGrid;
+}
+
+void StatusGridView::follow(const EventChange &change)
+{
+    if (change.rebuilt) {
+        gridReset();
+        return;
+    }
+    if (change.everyCell) {
+        viewport()->update();
+        return;
+    }
+    for (const EventChange::Cell &cell : change.cells)
+        cellChanged(cell.column, cell.row);
 }
 
 bool StatusGridView::takeCellClick()
@@ -119,7 +146,7 @@ bool StatusGridView::takeCellClick()
     return false;
 }
 
-// ---- the grid's notifications ---------------------------------------------
+// ---- what changed -----------------------------------------------------------
 
 void StatusGridView::cellChanged(int column, int row)
 {
@@ -132,11 +159,6 @@ void StatusGridView::cellChanged(int column, int row)
     updateCell(GridCell{column, row});
 }
 
-void StatusGridView::dataChanged()
-{
-    viewport()->update();
-}
-
 void StatusGridView::gridReset()
 {
     resetGeometry();
@@ -145,18 +167,12 @@ void StatusGridView::gridReset()
     emit currentCellChanged(m_current.column, m_current.row);
 }
 
-void StatusGridView::gridDestroyed()
-{
-    m_grid = nullptr;
-    gridReset();
-}
-
 // ---- geometry -------------------------------------------------------------
 
 void StatusGridView::resetGeometry()
 {
-    const int columns = m_grid ? m_grid->columnCount() : 0;
-    const int rows = m_grid ? m_grid->rowCount() : 0;
+    const int columns = grid() ? grid()->columnCount() : 0;
+    const int rows = grid() ? grid()->rowCount() : 0;
     m_columnWidths.assign(size_t(columns), DefaultColumnWidth);
     if (columns > 0)
         m_columnWidths[0] = HeaderColumnWidth;
@@ -360,7 +376,7 @@ void StatusGridView::ensureVisible(GridCell cell)
 
 void StatusGridView::setCurrentCell(int column, int row)
 {
-    if (!m_grid || column < 1 || column >= m_grid->columnCount() || row < 1 || row >= m_grid->rowCount())
+    if (!grid() || column < 1 || column >= grid()->columnCount() || row < 1 || row >= grid()->rowCount())
         return;
     const GridCell next{column, row};
     ensureVisible(next);
@@ -507,7 +523,7 @@ void StatusGridView::paintEvent(QPaintEvent *event)
         p.fillRect(QRect(right, 0, width - right, height), empty);
     if (bottom < height)
         p.fillRect(QRect(0, bottom, std::min(right, width), height - bottom), empty);
-    if (!m_grid || columns.empty() || rows.empty())
+    if (!grid() || columns.empty() || rows.empty())
         return;
 
     // Only the spans the paint asks for.
@@ -526,7 +542,7 @@ void StatusGridView::paintEvent(QPaintEvent *event)
         for (auto c = c0; c != c1; ++c) {
             if (c->size <= 0 || r->size <= 0)
                 continue;
-            const QString text = m_grid->cell(c->index, r->index);
+            const QString text = grid()->cell(c->index, r->index);
             const QRgb colour = c->index == 0 || r->index == 0 ? HeaderColour
                                 : text.trimmed().isEmpty()     ? EmptyColour
                                                                : FilledColour;
@@ -599,8 +615,8 @@ void StatusGridView::mousePressEvent(QMouseEvent *event)
     }
     if (event->button() == Qt::RightButton) {
         const GridCell cell = cellAt(pos);
-        if (m_grid) {
-            const GridCell next = RightClickOnGrid(*m_grid, m_current, cell.column, cell.row, m_cellClickValid);
+        if (grid()) {
+            const GridCell next = RightClickOnGrid(*grid(), m_current, cell.column, cell.row, m_cellClickValid);
             setCurrentCell(next.column, next.row);
         }
         emit rightMouseDown(cell.column, cell.row);
@@ -651,12 +667,12 @@ void StatusGridView::mouseDoubleClickEvent(QMouseEvent *event)
 
 void StatusGridView::keyPressEvent(QKeyEvent *event)
 {
-    if (!m_grid || m_grid->columnCount() < 2 || m_grid->rowCount() < 2) {
+    if (!grid() || grid()->columnCount() < 2 || grid()->rowCount() < 2) {
         QAbstractScrollArea::keyPressEvent(event);
         return;
     }
-    const int lastColumn = m_grid->columnCount() - 1;
-    const int lastRow = m_grid->rowCount() - 1;
+    const int lastColumn = grid()->columnCount() - 1;
+    const int lastRow = grid()->rowCount() - 1;
     const int page = std::max(1, shownRows() - 2);
     const bool control = event->modifiers() & Qt::ControlModifier;
     GridCell next = m_current;

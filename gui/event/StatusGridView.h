@@ -1,5 +1,6 @@
 #pragma once
 
+#include "event/EventRecord.h"
 #include "event/StatusGrid.h"
 #include "gui/event/GridGeometry.h"
 
@@ -7,6 +8,7 @@
 #include <QColor>
 #include <QHash>
 #include <QImage>
+#include <QPointer>
 #include <functional>
 #include <vector>
 
@@ -26,9 +28,11 @@ class QScrollBar;
 //   the focus, the current cell carries the focus rectangle.
 // - Rows and columns are resized by dragging their lines in the headers.
 //
-// The view watches its grid: a pass, a correction, a cleared mark, clearing
-// all marks, a refresh or a new build repaints just what changed. The grid is
-// not owned; it may go first (the view then shows nothing).
+// The view shows the grid of an event's record and follows the record's
+// change notice: a pass, a correction, a cleared mark, clearing all marks, a
+// refresh or a new event repaints just what changed. The record is not owned;
+// it may go first (the view then shows nothing). A plain grid can be shown as
+// well (setGrid), as it stands.
 //
 // What the main window connects:
 // - rightMouseDown(column, row): a right click, after the right-click rule
@@ -43,7 +47,7 @@ class QScrollBar;
 //   (the traveller of that board) instead of cellDoubleClicked;
 // - setCellDetails(...): the text of a cell's tool tip (none where empty);
 // - currentCellChanged(column, row).
-class StatusGridView : public QAbstractScrollArea, private StatusGridListener
+class StatusGridView : public QAbstractScrollArea
 {
     Q_OBJECT
 
@@ -65,10 +69,16 @@ public:
     explicit StatusGridView(QWidget *parent = nullptr);
     ~StatusGridView() override;
 
-    // The grid shown; nullptr shows nothing. Sizes, widths and the current
-    // cell start afresh, as after a new build.
-    void setGrid(StatusGrid *grid);
-    StatusGrid *grid() const { return m_grid; }
+    // The record whose grid is shown and followed; nullptr shows nothing.
+    // Sizes, widths and the current cell start afresh, as after a new build.
+    void setRecord(const EventRecord *record);
+    const EventRecord *record() const { return m_record; }
+    // A grid shown as it stands, followed by nobody (a picture); the caller
+    // keeps it alive while it is shown.
+    void setGrid(const StatusGrid *grid);
+    const StatusGrid *grid() const;
+    // What the record told: repaints just what changed.
+    void follow(const EventChange &change);
 
     // The right-click rule's flag (RightClickOnGrid): cleared by a right
     // click outside the data cells.
@@ -154,11 +164,8 @@ private:
         int origin = 0; // its start in the viewport
     };
 
-    // StatusGridListener
-    void cellChanged(int column, int row) override;
-    void dataChanged() override;
-    void gridReset() override;
-    void gridDestroyed() override;
+    void cellChanged(int column, int row);
+    void gridReset();
 
     void resetGeometry();
     void updateScrollBars();
@@ -183,7 +190,10 @@ private:
                   qreal ratio) const;
     bool keyboardMenu(QEvent *event);
 
-    StatusGrid *m_grid = nullptr;
+    QPointer<const EventRecord> m_record;
+    QMetaObject::Connection m_following;
+    QMetaObject::Connection m_recordGone;
+    const StatusGrid *m_plainGrid = nullptr;
     bool m_cellClickValid = true;
     std::function<QString(int, int)> m_cellDetails;
     std::vector<int> m_columnWidths;

@@ -3,7 +3,11 @@
 #include "base/Numbers.h"
 
 #include "event/BuildBws.h"
+#include "event/ClearMarks.h"
+#include "event/CorrectResult.h"
 #include "event/OpenBws.h"
+#include "event/ReadIdentifiers.h"
+#include "present/EventTexts.h"
 #include "gui/event/EventDialogs.h"
 #include "gui/event/StatusGridView.h"
 #include "base/BrixError.h"
@@ -126,8 +130,8 @@ TcollForm::TcollForm(const QStringList &arguments, const QString &programDir, QW
 TcollForm::~TcollForm()
 {
     Timer1->stop();
-    // The view lets go of the grid before the grid goes.
-    StringGrid1->setGrid(nullptr);
+    // The view lets go of the record before the record goes.
+    StringGrid1->setRecord(nullptr);
 }
 
 void TcollForm::buildControls()
@@ -171,7 +175,7 @@ void TcollForm::buildControls()
     connect(ToolButton6, &QToolButton::clicked, this, guarded([this] { Koniec1Click(); }));
 
     StringGrid1 = new StatusGridView(this);
-    StringGrid1->setGrid(&m_session.grid());
+    StringGrid1->setRecord(&m_session.record());
     StringGrid1->hide();
 
     PopupMenu1 = new QMenu(this);
@@ -258,7 +262,13 @@ void TcollForm::buildControls()
     btnJournal->hide();
     connect(btnJournal, &QPushButton::clicked, this, guarded([this] { btnJournalClick(); }));
 
-    StringGrid1->setCellDetails([this](int column, int row) { return m_session.cellDetails(column, row); });
+    StringGrid1->setCellDetails(
+        [this](int column, int row) { return EventTexts::cellDetails(m_session.record(), column, row); });
+    // The counts follow the record: a pass, a correction, a cleared mark.
+    connect(&m_session.record(), &EventRecord::changed, this, [this](const EventChange &change) {
+        if (change.counts || change.lastPass)
+            UpdateCounts();
+    });
     connect(StringGrid1, &StatusGridView::boardHeaderDoubleClicked, this,
             [this](int column) { RunGuarded([&] { StringGrid1HeaderDblClick(column); }); });
 
@@ -508,10 +518,16 @@ void TcollForm::withPollingOff(Command command)
     SetPolling(wasOn);
 }
 
-void TcollForm::PopupMenu1Popup()
+std::optional<CellId> TcollForm::currentCell() const
 {
     const GridCell cell = StringGrid1->currentCell();
-    const bool found = m_session.cellCommandsEnabled(cell.column, cell.row);
+    return m_session.record().cellAt(cell.column, cell.row);
+}
+
+void TcollForm::PopupMenu1Popup()
+{
+    const std::optional<CellId> cell = currentCell();
+    const bool found = cell && m_session.cellCommandsEnabled(*cell);
     Poprawzapis1->setEnabled(found);
     Zgazaznaczenie1->setEnabled(found);
     Zgawszystkiezaznaczenia1->setEnabled(true);
@@ -521,29 +537,27 @@ void TcollForm::StringGrid1DblClick()
 {
     if (!gridCommandAllowed())
         return;
-    const GridCell cell = StringGrid1->currentCell();
-    correctCell(cell.column, cell.row);
+    if (const std::optional<CellId> cell = currentCell())
+        correctCell(*cell);
 }
 
-void TcollForm::correctCell(int column, int row)
+void TcollForm::correctCell(const CellId &cell)
 {
-    if (!grid().round(column, row))
+    if (!m_session.record().result(cell))
         return;
     withPollingOff([&] {
-        m_session.correct(column, row, [this](CorrectionForm &form) { return m_prompts->correctResult(form); });
+        CorrectResult(m_session, cell, [this](CorrectionForm &form) { return m_prompts->correctResult(form); });
     });
-    UpdateCounts();
 }
 
 void TcollForm::Zgazaznaczenie1Click()
 {
     if (!gridCommandAllowed())
         return;
-    const GridCell cell = StringGrid1->currentCell();
-    if (!grid().round(cell.column, cell.row))
+    const std::optional<CellId> cell = currentCell();
+    if (!cell || !m_session.record().result(*cell))
         return;
-    withPollingOff([&] { m_session.clearMark(cell.column, cell.row); });
-    UpdateCounts();
+    withPollingOff([&] { ClearResultMark(m_session, *cell); });
 }
 
 void TcollForm::Zgawszystkiezaznaczenia1Click()
@@ -553,8 +567,7 @@ void TcollForm::Zgawszystkiezaznaczenia1Click()
     // Watching stays off: the director starts it again when ready, and the
     // next pass writes every result again.
     SetPolling(false);
-    m_session.clearAllMarks(*m_prompts);
-    UpdateCounts();
+    ClearEveryMark(m_session, *m_prompts);
 }
 
 // Polling ------------------------------------------------------------------
@@ -637,8 +650,6 @@ void TcollForm::PollResults()
     m_signatureAfterPass = bwsSignature();
     hourglass.reset();
     setStatus(outcome.status == PassOutcome::Status::Done ? Msg::Watching : Msg::Problems);
-    if (!outcome.transferred.isEmpty() || outcome.status == PassOutcome::Status::Done)
-        UpdateCounts();
 }
 
 // The director's console ----------------------------------------------------
@@ -647,11 +658,7 @@ void TcollForm::UpdateCounts()
 {
     if (!m_session.isOpen())
         return;
-    const EventSession::Counts counts = m_session.counts();
-    QString text = QStringLiteral("wyniki: %1/%2").arg(counts.taken).arg(counts.expected);
-    if (m_session.lastPass().isValid())
-        text += QStringLiteral(", ") + m_session.lastPass().toString(QStringLiteral("HH:mm:ss"));
-    LabelCounts->setText(text);
+    LabelCounts->setText(EventTexts::counts(m_session.record()));
     placeAnchored(); // the text may need another line
     LabelCounts->setToolTip(QStringLiteral("Wyniki w plikach Tarna / wyniki, których ruch oczekuje w rozpoczętych "
                                            "rundach; godzina ostatniego przebiegu"));
@@ -661,13 +668,12 @@ void TcollForm::StringGrid1HeaderDblClick(int column)
 {
     if (!m_session.isOpen() || column < 1 || column >= grid().columnCount())
         return;
-    const int board = column < int(m_state.boardNumbers.size()) ? m_state.boardNumbers[size_t(column)] : column;
     TfrmTraveller traveller(
-        board, m_state.isPairs, [this, column] { return m_session.traveller(column); },
-        [this](int c, int r) {
+        m_session.record(), m_session.record().boardAt(column),
+        [this](const CellId &cell) {
             if (m_session.passUnderWay())
                 return;
-            RunGuarded([&] { correctCell(c, r); });
+            RunGuarded([&] { correctCell(cell); });
         },
         this);
     execModal(traveller);
@@ -675,8 +681,8 @@ void TcollForm::StringGrid1HeaderDblClick(int column)
 
 void TcollForm::btnJournalClick()
 {
-    const Journal &journal = m_session.journal();
-    TfrmJournal dialog(journal.path(), journal.entries(), this);
+    m_session.readJournal();
+    TfrmJournal dialog(m_session.record(), this);
     execModal(dialog);
 }
 
@@ -735,10 +741,10 @@ void TcollForm::WatchDelayTimeout()
 void TcollForm::btnIDSClick()
 {
     const WaitCursor wait;
-    m_session.readIdentifiers(m_settings.namesBasePath.isEmpty() || CheckBoxCezar->isChecked()
-                                  ? EventSession::NamesSource::PlayerDatabase
-                                  : EventSession::NamesSource::NamesBase,
-                              *m_prompts);
+    ReadIdentifiers(m_session,
+                    m_settings.namesBasePath.isEmpty() || CheckBoxCezar->isChecked() ? NamesSource::PlayerDatabase
+                                                                                      : NamesSource::NamesBase,
+                    *m_prompts);
     m_state.playerIdsOn = false;
     btnIDS->hide();
     CheckBoxCezar->hide();

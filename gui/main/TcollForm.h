@@ -71,7 +71,7 @@ public:
     const TournamentState &state() const { return m_state; }
     // This run's settings: the processed mark, the paths, the interval.
     const RunSettings &settings() const { return m_settings; }
-    const StatusGrid &grid() const { return m_session.grid(); }
+    const StatusGrid &grid() const { return m_session.record().grid(); }
     EventSession &session() { return m_session; }
     // Watching is on (the timer runs); a pass is under way or its failure
     // is being shown.
@@ -143,7 +143,8 @@ private:
     void afterOpen(const OpenBwsOutcome &outcome);
     void setStatus(const QString &text);
     bool gridCommandAllowed();
-    void correctCell(int column, int row);
+    void correctCell(const CellId &cell);
+    std::optional<CellId> currentCell() const;
     void watchBws(bool on);
     QString bwsSignature() const;
     template <class Command>

@@ -8,6 +8,7 @@
 #include "bridge/ConnectionStrings.h"
 #include "bridge/LockErrors.h"
 #include "base/RunSettings.h"
+#include "event/EventSession.h"
 #include "bws/BwsDatabase.h"
 #include "bws/BwsSchema.h"
 #include "bws/YesNo.h"
@@ -509,20 +510,25 @@ private slots:
         }
 
         EventFixture ev(1, 4, 4, 2);
-        auto db = openBridged(ev.bwsPath());
+        auto connection = openBridged(ev.bwsPath());
+        BwsDatabase *db = connection.get();
         TournamentState st = ev.loadState(*db);
         addResults(*db);
         const qint64 firstBridge = db->bridgeProcessId();
         QVERIFY(firstBridge > 0);
 
-        ResultTransfer transfer(st, 0);
+        // The window's pass, on the one connection the session is given.
+        const RunSettings settings;
+        EventSession session(st, settings);
+        session.open(std::move(connection));
+        ResultTransfer &transfer = session.transfer();
         int written = 0;
         transfer.setOnWritten([&](const TransferredResult &) {
             if (++written == 2)
                 QVERIFY(killProcess(db->bridgeProcessId()));
         });
         QStringList reported;
-        PassOutcome out = transfer.PollResults(*db, [&](const BrixError &e) { reported << e.text(); });
+        PassOutcome out = session.pass([&](const BrixError &e) { reported << e.text(); });
         QCOMPARE(out.status, PassOutcome::Status::Failed);
         QCOMPARE(reported.size(), 1);
         QVERIFY2(reported.first().contains(QStringLiteral("bwsbridge")), qPrintable(reported.first()));
@@ -532,7 +538,7 @@ private slots:
         }
 
         transfer.setOnWritten({});
-        out = transfer.PollResults(*db, [&](const BrixError &e) { reported << e.text(); });
+        out = session.pass([&](const BrixError &e) { reported << e.text(); });
         QCOMPARE(out.status, PassOutcome::Status::Done);
         QCOMPARE(reported.size(), 1);
         QCOMPARE(out.transferred.size(), 3);

@@ -2,7 +2,10 @@
 #include "tests/support/HeldDatabase.h"
 #include "tests/support/TestFiles.h"
 
+#include "event/ClearMarks.h"
+#include "event/CorrectResult.h"
 #include "event/EventSession.h"
+#include "present/EventTexts.h"
 #include "event/EventState.h"
 #include "base/RunSettings.h"
 #include "base/TournamentFiles.h"
@@ -29,7 +32,7 @@ std::vector<TravellerLine> board(const QStringList &results)
     for (const QString &text : results) {
         const QStringList f = text.split(QLatin1Char(' '));
         TravellerLine l;
-        l.row = ++table;
+        l.cell = CellId{1, ++table, 1, 1};
         if (f.at(0) == QLatin1String("SPLIT")) {
             lines.push_back(l);
             continue;
@@ -75,6 +78,9 @@ struct Event
         auto db = ev.open();
         return EventFixture::addResult(*db, 1, table, round, board, contract, declarer, result, lead);
     }
+    // The cell at a place of the grid, and what its tool tip says.
+    CellId at(int column, int row) const { return session.record().cellAt(column, row).value_or(CellId{}); }
+    QString details(int column, int row) const { return EventTexts::cellDetails(session.record(), column, row); }
     QString field(qlonglong id, const QString &column)
     {
         auto db = ev.open();
@@ -133,7 +139,10 @@ private slots:
         QStringList why;
         for (const TravellerLine &l : lines) {
             marks << l.marked();
-            why << l.reasons.join(QLatin1Char('|'));
+            QStringList reasons;
+            for (const SlipReason r : l.reasons)
+                reasons << EventTexts::slip(r);
+            why << reasons.join(QLatin1Char('|'));
         }
         QVERIFY2(marks == expectedMarks(results), qPrintable(why.join(QStringLiteral(" / "))));
     }
@@ -155,25 +164,25 @@ private slots:
         // Table 2 plays board set 2 (boards 3-4) in round 1, set 3 in round 2.
         e.add(2, 1, 3, "4 S", "N", "+1", "HK");
         e.session.pass();
-        const QString filled = e.session.cellDetails(3, 2);
+        const QString filled = e.details(3, 2);
         QCOMPARE(filled, QStringLiteral("Stół 2, rozdanie 3, runda 1\nPary: NS 2, EW 6\n"
                                         "Kontrakt 4 S, rozgrywa N, wynik +1, wist HK\nZapis NS: 450"));
-        QCOMPARE(e.session.cellDetails(4, 2), QStringLiteral("Stół 2, rozdanie 4, runda 1\nBrak wyniku; grają pary: NS 2, EW 6"));
-        QCOMPARE(e.session.cellDetails(5, 2), QStringLiteral("Stół 2, rozdanie 5, runda 2\nBrak wyniku; grają pary: NS 2, EW 6"));
+        QCOMPARE(e.details(4, 2), QStringLiteral("Stół 2, rozdanie 4, runda 1\nBrak wyniku; grają pary: NS 2, EW 6"));
+        QCOMPARE(e.details(5, 2), QStringLiteral("Stół 2, rozdanie 5, runda 2\nBrak wyniku; grają pary: NS 2, EW 6"));
         // Table 2 never meets board set 1: outside the movement.
-        QCOMPARE(e.session.cellDetails(1, 2), QString());
+        QCOMPARE(e.details(1, 2), QString());
 
         // Entered again at the table, then corrected: both said.
         e.add(2, 1, 3, "4 S", "N", "=", "HK");
         e.session.pass();
-        QVERIFY(e.session.cellDetails(3, 2).endsWith(QStringLiteral("Zapis NS: 420\nWprowadzony 2 razy")));
+        QVERIFY(e.details(3, 2).endsWith(QStringLiteral("Zapis NS: 420\nWprowadzony 2 razy")));
         ScriptedPrompts none;
-        QCOMPARE(e.session.correct(3, 2, [](CorrectionForm &f) { return f.selectTrick(QStringLiteral("+2")); }),
-                 EventSession::Correction::Stored);
+        QCOMPARE(CorrectResult(e.session, e.at(3, 2), [](CorrectionForm &f) { return f.selectTrick(QStringLiteral("+2")); }),
+                 Correction::Stored);
         e.session.pass();
-        QVERIFY2(e.session.cellDetails(3, 2).endsWith(QStringLiteral("wynik +2, wist HK\nZapis NS: 480\nWynik poprawiony\n"
+        QVERIFY2(e.details(3, 2).endsWith(QStringLiteral("wynik +2, wist HK\nZapis NS: 480\nWynik poprawiony\n"
                                                                     "Wprowadzony 2 razy")),
-                 qPrintable(e.session.cellDetails(3, 2)));
+                 qPrintable(e.details(3, 2)));
 
         // A new session over the same event knows the correction from the journal.
         TournamentState again;
@@ -183,24 +192,24 @@ private slots:
         again = e.ev.loadState(*db);
         later.open(std::move(db));
         later.refresh();
-        QVERIFY(later.cellDetails(3, 2).contains(QStringLiteral("Wynik poprawiony")));
+        QVERIFY(EventTexts::cellDetails(later.record(), 3, 2).contains(QStringLiteral("Wynik poprawiony")));
     }
 
     void countsInTheRoundsBegun()
     {
         Event e;
-        QCOMPARE(e.session.counts().taken, 0);
-        QCOMPARE(e.session.counts().expected, 0); // nothing begun
+        QCOMPARE(e.session.record().counts().taken, 0);
+        QCOMPARE(e.session.record().counts().expected, 0); // nothing begun
         e.add(1, 1, 1, "3 NT", "N", "=");
         e.add(3, 1, 5, "3 NT", "N", "=");
         e.session.pass();
-        QCOMPARE(e.session.counts().taken, 2);
-        QCOMPARE(e.session.counts().expected, 8); // round 1: 4 tables x 2 boards
+        QCOMPARE(e.session.record().counts().taken, 2);
+        QCOMPARE(e.session.record().counts().expected, 8); // round 1: 4 tables x 2 boards
         e.add(1, 2, 3, "3 NT", "N", "=");
         e.session.pass();
-        QCOMPARE(e.session.counts().taken, 3);
-        QCOMPARE(e.session.counts().expected, 16);
-        QVERIFY(e.session.lastPass().isValid());
+        QCOMPARE(e.session.record().counts().taken, 3);
+        QCOMPARE(e.session.record().counts().expected, 16);
+        QVERIFY(e.session.record().lastPass().isValid());
     }
 
     void travellerOfAnEvent()
@@ -211,14 +220,14 @@ private slots:
         e.add(4, 2, 1, "4 H", "W", "=");
         e.add(3, 3, 1, "4 H", "N", "+1");
         e.session.pass();
-        const std::vector<TravellerLine> lines = e.session.traveller(1);
+        const std::vector<TravellerLine> lines = e.session.record().traveller(1);
         QCOMPARE(int(lines.size()), 3);
-        QCOMPARE(lines[0].score, QStringLiteral("450"));
+        QCOMPARE(EventTexts::score(lines[0].records, lines[0].wrongLines), QStringLiteral("450"));
         QCOMPARE(lines[0].table.trimmed(), QStringLiteral("3"));
-        QCOMPARE(lines[0].players, QStringLiteral("3-7"));
-        QCOMPARE(lines[0].round, 3);
-        QCOMPARE(lines[2].score, QStringLiteral("-420"));
-        QCOMPARE((QList<int>{lines[0].column, lines[0].row}), (QList<int>{1, 3}));
+        QCOMPARE(EventTexts::players(lines[0], true), QStringLiteral("3-7"));
+        QCOMPARE(lines[0].cell.round, 3);
+        QCOMPARE(EventTexts::score(lines[2].records, lines[2].wrongLines), QStringLiteral("-420"));
+        QCOMPARE(e.session.record().placeOf(lines[0].cell), std::make_pair(1, 3));
         // Three results are too few to call the West declarer a slip.
         QVERIFY(!lines[2].marked());
 
@@ -230,9 +239,10 @@ private slots:
         }
         e.session.pass();
         QCOMPARE(e.ev.scoreAt(2 * 3 + 0), qint16(101)); // board 3, slot 1: 100 (East-West vulnerable) and the mark
-        QCOMPARE(e.session.traveller(3).at(0).nsScore, std::optional<int32_t>(100));
-        QCOMPARE(e.session.traveller(3).at(0).score, QStringLiteral("100 (złe linie)"));
-        QVERIFY(e.session.cellDetails(3, 2).endsWith(QStringLiteral("Zapis NS: 100 (złe linie)")));
+        QCOMPARE(e.session.record().traveller(3).at(0).nsScore, std::optional<int32_t>(100));
+        const TravellerLine wrong = e.session.record().traveller(3).at(0);
+        QCOMPARE(EventTexts::score(wrong.records, wrong.wrongLines), QStringLiteral("100 (złe linie)"));
+        QVERIFY(e.details(3, 2).endsWith(QStringLiteral("Zapis NS: 100 (złe linie)")));
     }
 
     // Every change a director makes is in the journal; a pass only when it
@@ -243,17 +253,17 @@ private slots:
         const qlonglong id = e.add(1, 1, 1, "4 H", "S", "=");
         e.session.pass();
         e.session.pass(); // nothing new: no line
-        QCOMPARE(e.session.correct(1, 1,
+        QCOMPARE(CorrectResult(e.session, e.at(1, 1),
                                    [](CorrectionForm &f) {
                                        f.contract = QStringLiteral("4 S");
                                        return AcceptCorrection(f);
                                    }),
-                 EventSession::Correction::Stored);
+                 Correction::Stored);
         e.session.pass();
-        QVERIFY(e.session.clearMark(1, 1));
+        QVERIFY(ClearResultMark(e.session, e.at(1, 1)));
         e.session.pass();
         ScriptedPrompts prompts;
-        e.session.clearAllMarks(prompts);
+        ClearEveryMark(e.session, prompts);
         QCOMPARE(prompts.askedTexts(), QStringList{Msg::StartWatchingManually});
 
         const QList<JournalEntry> lines = e.journal();
@@ -286,15 +296,15 @@ private slots:
         QVERIFY(QFile::remove(TournamentFiles(e.ev.base(), true).journal()));
         QVERIFY(QDir().mkpath(TournamentFiles(e.ev.base(), true).journal() + QStringLiteral("/x"))); // a folder in its place
         try {
-            e.session.correct(1, 1, [](CorrectionForm &f) { return f.selectTrick(QStringLiteral("+1")); });
+            CorrectResult(e.session, e.at(1, 1), [](CorrectionForm &f) { return f.selectTrick(QStringLiteral("+1")); });
             QFAIL("the correction went on without its journal");
         } catch (const BrixError &err) {
             QVERIFY2(err.text().contains(QStringLiteral("dziennika zmian")), qPrintable(err.text()));
         }
         QCOMPARE(e.field(id, "Result"), QStringLiteral("="));
         QCOMPARE(e.field(id, "Processed").toInt() != 0, true);
-        QCOMPARE(e.session.grid().round(1, 1), std::optional<int32_t>(1));
-        QVERIFY_THROWS_EXCEPTION(BrixError, e.session.clearMark(1, 1));
+        QCOMPARE(e.session.record().grid().round(1, 1), std::optional<int32_t>(1));
+        QVERIFY_THROWS_EXCEPTION(BrixError, ClearResultMark(e.session, e.at(1, 1)));
         QCOMPARE(e.field(id, "Processed").toInt() != 0, true);
     }
 
@@ -323,7 +333,7 @@ private slots:
         std::optional<HeldDatabase> server(std::in_place, ev.bwsPath(), HeldDatabase::Hold::Exclusive);
         QVERIFY(server->isHeld());
         try {
-            session.clearMark(1, 1);
+            ClearResultMark(session, *session.record().cellAt(1, 1));
             QFAIL("the mark was cleared under the server's lock");
         } catch (const BrixBusyError &) {
             QFAIL("a lock must end in the command's own message");
@@ -331,12 +341,12 @@ private slots:
             QVERIFY2(err.text().startsWith(Msg::BwsBusyNothingChanged), qPrintable(err.text()));
         }
         QVERIFY(waits >= 1);
-        QCOMPARE(session.grid().round(1, 1), std::optional<int32_t>(1));
+        QCOMPARE(session.record().grid().round(1, 1), std::optional<int32_t>(1));
         server.reset();
         auto db = ev.open();
         QCOMPARE(db->queryInt("SELECT COUNT(*) FROM [ReceivedData] WHERE [Processed]<>0"), 1);
         QVERIFY(Journal(TournamentFiles(ev.base(), true)).entries().size() == 1); // the pass, nothing more
-        QVERIFY(session.clearMark(1, 1));
+        QVERIFY(ClearResultMark(session, *session.record().cellAt(1, 1)));
     }
 };
 

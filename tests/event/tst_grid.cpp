@@ -1,6 +1,10 @@
 #include "tests/support/event/EventFixture.h"
 
 #include "event/Placement.h"
+#include "base/RunSettings.h"
+#include "event/ClearMarks.h"
+#include "event/EventSession.h"
+#include "event/ScriptedPrompts.h"
 #include "event/StatusGrid.h"
 #include "event/TransferPass.h"
 #include "gui/event/GridGeometry.h"
@@ -165,65 +169,74 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(BrixError, grid.build(st));
     }
 
-    // What a view of the grid is told: each changed cell, once; one message
-    // for changes of all cells; a new build; the grid going away.
-    void listenersHearWhatChanged()
+    // What a front end is told by the record of an event: a new event; each
+    // changed cell once, with its board; one notice when every cell may have
+    // changed; the counts, the journal and the end of a pass as they change.
+    void theRecordTellsWhatChanged()
     {
-        struct Recorder : StatusGridListener
-        {
-            QStringList heard;
-            void cellChanged(int column, int row) override { heard << QString("cell %1,%2").arg(column).arg(row); }
-            void dataChanged() override { heard << "all"; }
-            void gridReset() override { heard << "reset"; }
-            void gridDestroyed() override { heard << "gone"; }
-        };
         EventFixture ev(1, 4, 4, 2);
-        auto db = ev.open();
-        TournamentState st = ev.loadState(*db);
-        Recorder r;
+        TournamentState st;
         {
-            StatusGrid grid;
-            grid.addListener(&r);
-            grid.addListener(&r); // once is enough
-            grid.build(st);
-            QCOMPARE(r.heard, QStringList{"reset"});
+            auto db = ev.open();
+            st = ev.loadState(*db);
+        }
+        const RunSettings settings;
+        EventSession session(st, settings);
+        QStringList heard;
+        std::vector<EventChange> changes;
+        QObject::connect(&session.record(), &EventRecord::changed, [&](const EventChange &c) {
+            changes.push_back(c);
+            if (c.rebuilt) {
+                heard << "new event";
+                return;
+            }
+            QStringList parts;
+            if (c.everyCell)
+                parts << "every cell";
+            for (const EventChange::Cell &cell : c.cells)
+                parts << QString("cell %1,%2").arg(cell.column).arg(cell.row);
+            for (const int32_t board : c.boards)
+                parts << QString("board %1").arg(board);
+            if (c.counts)
+                parts << "counts";
+            if (c.journal)
+                parts << "journal";
+            if (c.lastPass)
+                parts << "pass";
+            heard << parts.join(", ");
+        });
+        session.open(ev.bwsPath());
+        QCOMPARE(heard, QStringList{"new event"});
+        heard.clear();
+        session.refresh();
+        QCOMPARE(heard, QStringList{"every cell, counts"});
 
-            r.heard.clear();
+        {
+            auto db = ev.open();
             EventFixture::addResult(*db, 1, 1, 1, 2, "4 S", "N", "=");
             EventFixture::addResult(*db, 1, 3, 2, 7, "3 NT", "S", "+1");
             EventFixture::addResult(*db, 1, 1, 1, 2, "4 S", "N", "+1"); // the same cell, the same round
-            ResultTransfer transfer(st, 0, &grid);
-            QCOMPARE(transfer.PollResults(*db).transferred.size(), 3);
-            QCOMPARE(r.heard, (QStringList{"cell 2,1", "cell 7,3"}));
-
-            r.heard.clear();
-            grid.setCell(7, 3, "2"); // what it holds already
-            grid.setCell(9, 9, "1"); // no such cell
-            QVERIFY(r.heard.isEmpty());
-
-            grid.clearData();
-            QCOMPARE(r.heard, QStringList{"all"});
-            r.heard.clear();
-            grid.clearData(); // nothing left to clear
-            RefreshGrid(st, *db, grid, 0);
-            QCOMPARE(r.heard, QStringList{"all"});
-            QCOMPARE(grid.cell(2, 1), QString("1"));
-
-            r.heard.clear();
-            {
-                StatusGrid::Batch outer(grid);
-                StatusGrid::Batch inner(grid);
-                grid.setCell(1, 1, "4");
-            }
-            QCOMPARE(r.heard, QStringList{"all"}); // told when the last batch ends
-
-            r.heard.clear();
-            grid.removeListener(&r);
-            grid.setCell(1, 2, "3");
-            QVERIFY(r.heard.isEmpty());
-            grid.addListener(&r);
         }
-        QCOMPARE(r.heard, QStringList{"gone"});
+        heard.clear();
+        changes.clear();
+        QCOMPARE(session.pass().transferred.size(), 3);
+        QCOMPARE(heard, (QStringList{"cell 2,1, cell 7,3, board 2, board 7, counts, pass", "journal"}));
+        QCOMPARE(changes.front().cells.front().id, (CellId{1, 1, 1, 2}));
+        QCOMPARE(changes.front().cells.back().id, (CellId{1, 3, 2, 7}));
+
+        heard.clear();
+        session.pass(); // nothing new
+        QCOMPARE(heard, QStringList{"pass"});
+
+        heard.clear();
+        QVERIFY(ClearResultMark(session, CellId{1, 3, 2, 7}));
+        QCOMPARE(heard, (QStringList{"journal", "cell 7,3, board 7, counts"}));
+
+        heard.clear();
+        ScriptedPrompts prompts;
+        ClearEveryMark(session, prompts);
+        QCOMPARE(heard, (QStringList{"journal", "every cell, counts"}));
+        QCOMPARE(session.record().grid().round(2, 1), std::nullopt);
     }
 
     void refreshShowsTakenOverResultsOnly()

@@ -5,6 +5,8 @@
 #include "bws/Clients.h"
 #include "event/EventState.h"
 #include "event/OpenBws.h"
+#include "base/RunSettings.h"
+#include "event/EventSession.h"
 #include "event/StatusGrid.h"
 #include "event/TransferPass.h"
 #include "base/BrixError.h"
@@ -178,31 +180,38 @@ private slots:
         QCOMPARE(marked(*db, "Processed"), 3);
     }
 
+    // The window's pass (the session's): a failure is shown while the pass
+    // still counts as under way, and a tick meanwhile does nothing.
     void theWindowsPassHoldsTheFlagWhileItsErrorIsShown()
     {
         EventFixture ev(1, 4, 4, 2);
-        auto db = ev.open();
-        TournamentState st = ev.loadState(*db);
-        ResultTransfer transfer(st, 0);
-        EventFixture::addResult(*db, 1, 1, 1, 1, "1 NT", "N", "=");
+        TournamentState st;
+        {
+            auto db = ev.open();
+            st = ev.loadState(*db);
+            EventFixture::addResult(*db, 1, 1, 1, 1, "1 NT", "N", "=");
+        }
+        const RunSettings settings;
+        EventSession session(st, settings);
+        session.open(ev.bwsPath());
         QVERIFY(QFile::rename(ev.kntPath(), ev.base() + ".away"));
 
         int reports = 0;
         PassOutcome duringReport;
-        const PassOutcome out = transfer.PollResults(*db, [&](const BrixError &e) {
+        const PassOutcome out = session.pass([&](const BrixError &e) {
             ++reports;
             QVERIFY(e.text().contains("LIGA.KNT"));
-            QVERIFY(transfer.busy());
-            duringReport = transfer.PollResults(*db); // a tick while the error box is open
+            QVERIFY(session.passUnderWay());
+            duringReport = session.pass([](const BrixError &) {}); // a tick while the error box is open
         });
         QCOMPARE(reports, 1);
         QCOMPARE(duringReport.status, PassOutcome::Status::Busy);
         QCOMPARE(out.status, PassOutcome::Status::Failed);
         QVERIFY(out.error.contains("LIGA.KNT"));
-        QVERIFY(!transfer.busy()); // released once the director has read it
+        QVERIFY(!session.passUnderWay()); // released once the director has read it
 
         QVERIFY(QFile::rename(ev.base() + ".away", ev.kntPath()));
-        const PassOutcome next = transfer.PollResults(*db, [](const BrixError &) { QFAIL("no error expected"); });
+        const PassOutcome next = session.pass([](const BrixError &) { QFAIL("no error expected"); });
         QCOMPARE(next.status, PassOutcome::Status::Done);
         QCOMPARE(next.transferred.size(), 1);
         QCOMPARE(ev.scoreAt(0), qint16(90));
@@ -304,33 +313,38 @@ private slots:
             EventFixture::addResult(*setup, 1, 1, 1, 1, "3 NT", "S", "=");
             EventFixture::addResult(*setup, 1, 2, 1, 3, "4 H", "W", "-1");
         }
-        const std::unique_ptr<BwsDatabase> db = OpenBwsForPolling(ev.bwsPath());
-        QCOMPARE(db->busyTimeoutMs(), PollingBusyTimeoutMs);
-        TournamentState st = ev.loadState(*db);
-        StatusGrid grid;
-        grid.build(st);
-        ResultTransfer transfer(st, 0, &grid);
+        TournamentState st;
+        {
+            auto setup = ev.open();
+            st = ev.loadState(*setup);
+        }
+        // The window's session: its pass connection, opened at the first
+        // pass, waits PollingBusyTimeoutMs for a lock.
+        const RunSettings settings;
+        EventSession session(st, settings);
+        session.open(ev.bwsPath());
         int reports = 0;
         auto report = [&](const BrixError &) { ++reports; };
         {
             HeldDatabase server(ev.bwsPath(), HeldDatabase::Hold(hold));
             QVERIFY(server.isHeld());
-            const PassOutcome out = transfer.PollResults(*db, report);
+            const PassOutcome out = session.pass(report);
             QCOMPARE(out.status, PassOutcome::Status::Locked);
             QVERIFY2(out.error.contains(ev.bwsPath()), qPrintable(out.error));
             QCOMPARE(reports, 0);
-            QVERIFY(!transfer.busy());
+            QVERIFY(!session.passUnderWay());
             QCOMPARE(ev.scoreAt(0), qint16(filesWritten ? 400 : 30000));
         }
+        auto db = ev.open();
         QCOMPARE(marked(*db, "Processed"), 0);
 
-        const PassOutcome next = transfer.PollResults(*db, report);
+        const PassOutcome next = session.pass(report);
         QCOMPARE(next.status, PassOutcome::Status::Done);
         QCOMPARE(next.transferred.size(), 2);
         QCOMPARE(reports, 0);
         QCOMPARE(ev.scoreAt(0), qint16(400));
         QCOMPARE(ev.scoreAt(8), qint16(100));
-        QCOMPARE(grid.cell(1, 1), QString("1"));
+        QCOMPARE(session.record().grid().cell(1, 1), QString("1"));
         QCOMPARE(marked(*db, "Processed"), 2);
     }
 

@@ -1,7 +1,12 @@
 #include "tests/support/event/EventFixture.h"
 #include "tests/support/forms/FormTest.h"
 
+#include "base/RunSettings.h"
+#include "base/TournamentFiles.h"
+#include "event/ClearMarks.h"
+#include "event/CorrectResult.h"
 #include "event/Corrections.h"
+#include "event/EventSession.h"
 #include "event/ScriptedPrompts.h"
 #include "event/StatusGrid.h"
 #include "event/TransferPass.h"
@@ -480,18 +485,23 @@ private slots:
         QCOMPARE(g.view.rowHeight(2), 18);
     }
 
-    // Every change of the grid reaches the view: single cells repaint alone,
-    // changes of all cells repaint it whole.
-    void cellsFollowTheGrid()
+    // Every change the record of an event tells reaches the view: single
+    // cells repaint alone, changes of all cells repaint it whole.
+    void cellsFollowTheRecord()
     {
         EventFixture ev(1, 4, 4, 2);
-        auto db = ev.open();
-        TournamentState st = ev.loadState(*db);
-        StatusGrid grid;
-        grid.build(st);
+        TournamentState st;
+        {
+            auto db = ev.open();
+            st = ev.loadState(*db);
+        }
+        const RunSettings settings;
+        EventSession session(st, settings);
+        session.open(ev.bwsPath());
         StatusGridView view;
-        view.setGrid(&grid);
-        view.applyLayout(LayoutGrid(grid.rowCount(), grid.columnCount()));
+        view.setRecord(&session.record());
+        QCOMPARE(view.grid(), &session.record().grid());
+        view.applyLayout(LayoutGrid(view.grid()->rowCount(), view.grid()->columnCount()));
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
         PaintWatcher watch(view.viewport());
@@ -499,10 +509,12 @@ private slots:
         const QRect whole = view.viewport()->rect();
 
         // A pass: table 1 round 1 board 2, table 3 round 2 board 7.
-        EventFixture::addResult(*db, 1, 1, 1, 2, "4 S", "N", "=");
-        EventFixture::addResult(*db, 1, 3, 2, 7, "3 NT", "S", "+1");
-        ResultTransfer transfer(st, 0, &grid);
-        QCOMPARE(transfer.PollResults(*db).transferred.size(), 2);
+        {
+            auto db = ev.open();
+            EventFixture::addResult(*db, 1, 1, 1, 2, "4 S", "N", "=");
+            EventFixture::addResult(*db, 1, 3, 2, 7, "3 NT", "S", "+1");
+        }
+        QCOMPARE(session.pass().transferred.size(), 2);
         QCoreApplication::processEvents();
         QVERIFY(watch.paints >= 1);
         QVERIFY(watch.painted.contains(view.cellRect(2, 1)));
@@ -515,17 +527,18 @@ private slots:
 
         // A pass with nothing new paints nothing.
         watch.settle();
-        QCOMPARE(transfer.PollResults(*db).transferred.size(), 0);
+        QCOMPARE(session.pass().transferred.size(), 0);
         QCoreApplication::processEvents();
         QCOMPARE(watch.paints, 0);
 
         // A correction empties its cell until the next pass.
         watch.settle();
-        auto session = BeginCorrection(st, *db, grid, 7, 3);
-        QVERIFY(session);
-        session->form.contract = "2 S";
-        QVERIFY(AcceptCorrection(session->form));
-        ApplyCorrection(st, *db, *session, grid, 0);
+        QCOMPARE(CorrectResult(session, *session.record().cellAt(7, 3),
+                               [](CorrectionForm &form) {
+                                   form.contract = "2 S";
+                                   return AcceptCorrection(form);
+                               }),
+                 Correction::Stored);
         QCoreApplication::processEvents();
         QVERIFY(watch.painted.contains(view.cellRect(7, 3)));
         QVERIFY(!watch.painted.contains(view.cellRect(2, 1)));
@@ -533,18 +546,18 @@ private slots:
         QCOMPARE(pixel(image, view.cellRect(7, 3).left(), view.cellRect(7, 3).top()), rgb(0xFFFF00));
 
         // A cleared mark, then the pass that writes it again.
-        QCOMPARE(transfer.PollResults(*db).transferred.size(), 1);
+        QCOMPARE(session.pass().transferred.size(), 1);
         watch.settle();
-        QVERIFY(ClearMark(st, *db, grid, 2, 1, 0));
+        QVERIFY(ClearResultMark(session, *session.record().cellAt(2, 1)));
         QCoreApplication::processEvents();
         QVERIFY(watch.painted.contains(view.cellRect(2, 1)));
         QVERIFY(!watch.painted.contains(view.cellRect(7, 3)));
 
         // Clearing all marks, and a refresh, repaint the whole grid once.
-        transfer.PollResults(*db);
+        session.pass();
         watch.settle();
         ScriptedPrompts prompts;
-        ClearAllMarks(*db, grid, 0, prompts);
+        ClearEveryMark(session, prompts);
         QCoreApplication::processEvents();
         QCOMPARE(watch.paints, 1);
         QCOMPARE(watch.painted.boundingRect(), whole);
@@ -552,49 +565,34 @@ private slots:
         QCOMPARE(pixel(image, view.cellRect(2, 1).left(), view.cellRect(2, 1).top()), rgb(0xFFFF00));
         QCOMPARE(pixel(image, view.cellRect(7, 3).left(), view.cellRect(7, 3).top()), rgb(0xFFFF00));
 
-        transfer.PollResults(*db);
-        grid.clearData();
+        session.pass();
         watch.settle();
-        int told = 0;
-        struct Counter : StatusGridListener
-        {
-            int *cells;
-            int *all;
-            void cellChanged(int, int) override { ++*cells; }
-            void dataChanged() override { ++*all; }
-            void gridReset() override {}
-        };
-        int cells = 0;
-        Counter counter;
-        counter.cells = &cells;
-        counter.all = &told;
-        grid.addListener(&counter);
-        RefreshGrid(st, *db, grid, 0);
-        grid.removeListener(&counter);
-        QCOMPARE(told, 1);
-        QCOMPARE(cells, 0);
+        session.refresh();
         QCoreApplication::processEvents();
+        QCOMPARE(watch.paints, 1);
         QCOMPARE(watch.painted.boundingRect(), whole);
         image = painted(view);
         QCOMPARE(pixel(image, view.cellRect(2, 1).left(), view.cellRect(2, 1).top()), rgb(0x88FF88));
 
-        // A grid built again starts the view afresh; a grid that goes leaves
-        // an empty view behind.
+        // A new event starts the view afresh.
         view.setCurrentCell(5, 4);
-        grid.build(shape(2, 3));
+        st = shape(2, 3);
+        session.open(ev.bwsPath());
         QCOMPARE(view.currentCell(), (GridCell{1, 1}));
         QCOMPARE(view.shownColumns(), 4);
         QCOMPARE(view.shownRows(), 3);
     }
 
-    void aGridThatGoesFirstLeavesAnEmptyView()
+    void aRecordThatGoesFirstLeavesAnEmptyView()
     {
+        QTemporaryDir dir;
         StatusGridView view;
         {
-            StatusGrid grid;
-            grid.build(shape(3, 4));
-            view.setGrid(&grid);
-            QCOMPARE(view.grid(), &grid);
+            const TournamentState st = shape(3, 4);
+            EventRecord record(st);
+            record.reset(Journal(TournamentFiles(dir.filePath("T"), true)));
+            view.setRecord(&record);
+            QCOMPARE(view.grid(), &record.grid());
         }
         QCOMPARE(view.grid(), nullptr);
         view.resize(200, 100);

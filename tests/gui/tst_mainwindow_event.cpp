@@ -13,6 +13,7 @@
 #include "event/ResultCheck.h"
 #include "gui/event/CorrectionDialog.h"
 #include "gui/event/EventDialogs.h"
+#include "present/EventTexts.h"
 #include "gui/event/StatusGridView.h"
 #include "files/results/ResultFiles.h"
 #include "files/results/RowRecords.h"
@@ -406,7 +407,7 @@ private slots:
         const QPoint at = view->cellRect(1, 1).center();
         QHelpEvent help(QEvent::ToolTip, at, view->viewport()->mapToGlobal(at));
         QApplication::sendEvent(view->viewport(), &help);
-        QCOMPARE(QToolTip::text(), form.session().cellDetails(1, 1));
+        QCOMPARE(QToolTip::text(), EventTexts::cellDetails(form.session().record(), 1, 1));
         QVERIFY2(QToolTip::text().startsWith(QStringLiteral("Stół 1, rozdanie 101, runda 1\nPary: NS 1, EW 8\n")),
                  qPrintable(QToolTip::text()));
         QVERIFY(QToolTip::text().contains(QStringLiteral("Zapis NS: ")));
@@ -472,12 +473,13 @@ private slots:
         QCOMPARE(contractShown, QStringLiteral("4 S"));
         // North-South are vulnerable on board 101: East's -420 among six
         // 620s is also far outside the others' scores.
-        QCOMPARE(marked, QStringList{QStringLiteral("1 E ") + SlipReason::SidesSwapped + QStringLiteral("; ")
-                                     + SlipReason::ScoreFarOff});
+        QCOMPARE(marked, QStringList{QStringLiteral("1 E rozgrywa inna linia niż przy większości stołów w tym "
+                                                    "kolorze (zamienione NS i EW?); zapis daleko poza zapisami "
+                                                    "pozostałych stołów")});
         QCOMPARE(markedColour, TfrmTraveller::MarkedColour);
         form.Timer1Timer();
-        QVERIFY(form.session().cellDetails(1, 1).contains(QStringLiteral("rozgrywa N")));
-        QVERIFY(form.session().cellDetails(1, 1).contains(QStringLiteral("Wynik poprawiony")));
+        QVERIFY(EventTexts::cellDetails(form.session().record(), 1, 1).contains(QStringLiteral("rozgrywa N")));
+        QVERIFY(EventTexts::cellDetails(form.session().record(), 1, 1).contains(QStringLiteral("Wynik poprawiony")));
 
         // The journal: the passes and the correction, in the window.
         QString journal;

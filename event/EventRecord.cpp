@@ -1,0 +1,309 @@
+#include "event/EventRecord.h"
+
+#include "base/BrixError.h"
+#include "files/results/ResultFiles.h"
+#include "files/tournament/TournamentState.h"
+
+#include <algorithm>
+
+namespace {
+
+// Tarn's mark of pairs that sat in the wrong lines: one added to the score
+// word of a scored board.
+bool wrongLines(const ReceivedResult &received)
+{
+    return NormalisedRemarks(received.remarks) == QLatin1String("*");
+}
+
+std::optional<int32_t> nsScore(const RowRecords &r, bool wrongLines)
+{
+    const uint8_t kind = r.contract.bytes[0];
+    if (kind > 7 || r.scoreWord == ScoreWords::NotRecognised || r.scoreWord == ScoreWords::Average
+        || r.scoreWord == ScoreWords::Empty)
+        return std::nullopt;
+    return r.scoreWord - (wrongLines ? 1 : 0);
+}
+
+} // namespace
+
+EventRecord::EventRecord(const TournamentState &state, QObject *parent) : QObject(parent), m_state(state) {}
+
+void EventRecord::tell(const EventChange &change)
+{
+    if (!change.empty())
+        emit changed(change);
+}
+
+void EventRecord::reset(const Journal &journal)
+{
+    m_grid.build(m_state);
+    m_movement.reset();
+    m_cells.clear();
+    m_corrected.clear();
+    m_lastPass = QDateTime();
+    m_journalPath = journal.path();
+    m_journal.clear();
+    try {
+        m_journal = journal.entries();
+    } catch (const BrixError &) {
+        // A journal that cannot be read costs only the word "poprawiony" in
+        // the tool tips and its lines in the dialog; writing it says what is
+        // wrong.
+    }
+    for (const JournalEntry &e : std::as_const(m_journal))
+        if (e.what == JournalKind::Correction && e.id > 0)
+            m_corrected.insert(e.id);
+    EventChange change;
+    change.rebuilt = true;
+    change.everyCell = true;
+    change.counts = true;
+    change.journal = true;
+    change.lastPass = true;
+    tell(change);
+}
+
+void EventRecord::setMovement(RoundDataIndex movement)
+{
+    m_movement = std::move(movement);
+}
+
+int32_t EventRecord::boardAt(int column) const
+{
+    if (column < 1 || column >= m_grid.columnCount())
+        return 0;
+    return column < int(m_state.boardNumbers.size()) ? m_state.boardNumbers[size_t(column)] : column;
+}
+
+int EventRecord::columnOfBoard(int32_t board) const
+{
+    for (int c = 1; c < m_grid.columnCount(); ++c)
+        if (boardAt(c) == board)
+            return c;
+    return 0;
+}
+
+const RoundDataRow *EventRecord::seatingRow(int column, int row, std::optional<int32_t> round) const
+{
+    if (!m_movement || column < 1 || column >= m_grid.columnCount() || row < 1 || row >= m_grid.rowCount()
+        || m_state.boardsPerRound <= 0)
+        return nullptr;
+    const GridRowPlace place = m_grid.rowPlace(row);
+    if (!place.table)
+        return nullptr;
+    const int32_t boardSet = (column - 1) / m_state.boardsPerRound + 1;
+    if (round)
+        return m_movement->findInSet(place.section, *place.table, *round, boardSet);
+    return m_movement->findBySet(place.section, *place.table, boardSet);
+}
+
+std::optional<CellId> EventRecord::cellAt(int column, int row) const
+{
+    if (column < 1 || column >= m_grid.columnCount() || row < 1 || row >= m_grid.rowCount())
+        return std::nullopt;
+    const GridRowPlace place = m_grid.rowPlace(row);
+    const int32_t board = boardAt(column);
+    if (!place.table || *place.table <= 0 || place.section <= 0 || board <= 0)
+        return std::nullopt;
+    CellId id{place.section, *place.table, 0, board};
+    if (const std::optional<int32_t> round = m_grid.round(column, row))
+        id.round = *round;
+    else if (const RoundDataRow *seat = seatingRow(column, row, std::nullopt))
+        id.round = seat->round;
+    return id;
+}
+
+std::pair<int, int> EventRecord::placeOf(const CellId &cell) const
+{
+    if (m_movement) {
+        const Placement p = PlaceResult(m_state, *m_movement, cell.section, cell.table, cell.round, cell.board);
+        if (p.inGrid(m_state))
+            return {p.column, p.row};
+    }
+    // Before the movement is read: the board by its printed number.
+    const int32_t row = GridRowFor(m_state, cell.section, cell.table);
+    const int column = columnOfBoard(cell.board);
+    if (row < 1 || row >= m_grid.rowCount() || column < 1)
+        return {0, 0};
+    return {column, int(row)};
+}
+
+const EventRecord::CellResult *EventRecord::result(int column, int row) const
+{
+    if (!m_grid.round(column, row))
+        return nullptr;
+    const auto it = m_cells.find({column, row});
+    return it == m_cells.end() ? nullptr : &it->second;
+}
+
+const EventRecord::CellResult *EventRecord::result(const CellId &cell) const
+{
+    const auto [column, row] = placeOf(cell);
+    return result(column, row);
+}
+
+std::optional<EventRecord::Seating> EventRecord::seating(int column, int row) const
+{
+    const RoundDataRow *seat = seatingRow(column, row, m_grid.round(column, row));
+    if (!seat)
+        return std::nullopt;
+    const GridRowPlace place = m_grid.rowPlace(row);
+    return Seating{CellId{place.section, place.table.value_or(0), seat->round, boardAt(column)}, seat->nsPair,
+                   seat->ewPair, seat->south, seat->west};
+}
+
+EventRecord::Counts EventRecord::counts() const
+{
+    Counts counts;
+    int32_t started = 0;
+    for (int r = 1; r < m_grid.rowCount(); ++r)
+        for (int c = 1; c < m_grid.columnCount(); ++c)
+            if (const std::optional<int32_t> round = m_grid.round(c, r)) {
+                ++counts.taken;
+                started = std::max(started, *round);
+            }
+    if (!m_movement)
+        return counts;
+    std::set<std::pair<int, int>> expected;
+    for (const RoundDataRow *r : m_movement->rows()) {
+        if (r->round > started || r->table <= 0 || !r->lowBoard || !r->highBoard)
+            continue;
+        for (int64_t b = *r->lowBoard; b <= *r->highBoard && b - *r->lowBoard < 1000; ++b) {
+            const Placement p = PlaceResult(m_state, *m_movement, r->section, r->table, r->round, b);
+            if (p.inGrid(m_state))
+                expected.insert({p.column, p.row});
+        }
+    }
+    counts.expected = int(expected.size());
+    return counts;
+}
+
+std::vector<TravellerLine> EventRecord::traveller(int32_t board) const
+{
+    std::vector<TravellerLine> lines;
+    const int column = columnOfBoard(board);
+    if (column < 1)
+        return lines;
+    for (int row = 1; row < m_grid.rowCount(); ++row) {
+        const CellResult *c = result(column, row);
+        if (!c)
+            continue;
+        TravellerLine l;
+        l.cell = c->cell;
+        l.table = m_grid.rowPlace(row).header;
+        if (const std::optional<Seating> seat = seating(column, row)) {
+            l.nsPair = seat->nsPair;
+            l.ewPair = seat->ewPair;
+            l.south = seat->south;
+            l.west = seat->west;
+        }
+        if (!NormalisedRemarks(c->received.remarks).contains(QLatin1Char('%'))) {
+            l.contract = c->received.contract.trimmed();
+            l.declarer = c->received.declarer.trimmed();
+            l.result = c->received.result.trimmed();
+            l.lead = c->received.lead.trimmed();
+        }
+        l.records = c->records;
+        l.wrongLines = wrongLines(c->received);
+        l.nsScore = nsScore(c->records, l.wrongLines);
+        lines.push_back(l);
+    }
+    MarkLikelySlips(lines);
+    SortTraveller(lines);
+    return lines;
+}
+
+EventChange::Cell EventRecord::changedCell(int column, int row) const
+{
+    EventChange::Cell cell;
+    cell.column = column;
+    cell.row = row;
+    if (const std::optional<CellId> id = cellAt(column, row))
+        cell.id = *id;
+    return cell;
+}
+
+void EventRecord::refreshed(const std::vector<std::pair<Placement, ReceivedRow>> &rows)
+{
+    m_cells.clear();
+    for (const auto &[p, row] : rows) {
+        CellResult &c = m_cells[{p.column, p.row}];
+        c.cell = CellId{row.section.toInt(), row.table.toInt(), row.round.toInt(), row.board.toInt()};
+        c.id = row.id;
+        c.received = row.result;
+        c.records = BuildRowRecords(row.result);
+        c.rows.insert(row.id);
+        c.corrected = m_corrected.count(row.id) > 0;
+    }
+    EventChange change;
+    change.everyCell = true;
+    change.counts = true;
+    tell(change);
+}
+
+void EventRecord::tookPass(const PassOutcome &outcome, bool completed)
+{
+    EventChange change;
+    for (const TransferredResult &t : outcome.transferred) {
+        CellResult &c = m_cells[{t.column, t.row}];
+        c.cell = CellId{t.section, t.table, t.round, t.board};
+        c.id = t.id;
+        c.received = t.received;
+        c.records = RowRecords{t.scoreWord, t.contract};
+        c.rows.insert(t.id);
+        c.corrected = m_corrected.count(t.id) > 0;
+        const bool told = std::any_of(change.cells.begin(), change.cells.end(), [&](const EventChange::Cell &cell) {
+            return cell.column == t.column && cell.row == t.row;
+        });
+        if (!told)
+            change.cells.push_back(changedCell(t.column, t.row));
+        change.boards.insert(boardAt(t.column));
+    }
+    change.counts = !outcome.transferred.isEmpty();
+    if (completed) {
+        m_lastPass = QDateTime::currentDateTime();
+        change.lastPass = true;
+    }
+    tell(change);
+}
+
+void EventRecord::emptied(int column, int row, std::optional<int64_t> corrected)
+{
+    if (corrected) {
+        m_corrected.insert(*corrected);
+        const auto it = m_cells.find({column, row});
+        if (it != m_cells.end() && it->second.id == *corrected)
+            it->second.corrected = true;
+    }
+    EventChange change;
+    change.cells.push_back(changedCell(column, row));
+    change.boards.insert(boardAt(column));
+    change.counts = true;
+    tell(change);
+}
+
+void EventRecord::allEmptied()
+{
+    EventChange change;
+    change.everyCell = true;
+    change.counts = true;
+    tell(change);
+}
+
+void EventRecord::journalRead(const QList<JournalEntry> &entries)
+{
+    m_journal = entries;
+    for (const JournalEntry &e : entries)
+        if (e.what == JournalKind::Correction && e.id > 0)
+            m_corrected.insert(e.id);
+    EventChange change;
+    change.journal = true;
+    tell(change);
+}
+
+void EventRecord::journaled(const JournalEntry &entry)
+{
+    m_journal.append(entry);
+    EventChange change;
+    change.journal = true;
+    tell(change);
+}

@@ -1,0 +1,165 @@
+#pragma once
+
+#include "event/CellId.h"
+#include "event/Journal.h"
+#include "event/Placement.h"
+#include "event/StatusGrid.h"
+#include "event/Traveller.h"
+#include "event/TransferPass.h"
+#include "files/results/RowRecords.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <set>
+#include <vector>
+
+struct TournamentState;
+
+// What changed in the record of an event, so that a front end repaints or
+// reloads just that.
+struct EventChange
+{
+    // A data cell whose result was taken over, emptied or replaced, and where
+    // it stands in the grid.
+    struct Cell
+    {
+        CellId id;
+        int column = 0;
+        int row = 0;
+    };
+    std::vector<Cell> cells;
+    std::set<int32_t> boards; // printed numbers of the boards whose traveller changed
+    bool everyCell = false;   // any data cell may have changed: a refresh, all marks cleared
+    bool rebuilt = false;     // a new event: new sizes and headers, every cell empty
+    bool counts = false;
+    bool journal = false;     // a line was added to the journal
+    bool lastPass = false;    // a pass ran to its end
+
+    bool empty() const
+    {
+        return cells.empty() && boards.empty() && !everyCell && !rebuilt && !counts && !journal && !lastPass;
+    }
+};
+
+// The record of the open event: everything brix knows of it, as typed data,
+// from what the passes and the commands read and did. No query runs for it:
+// the session feeds it, and every change is told once through changed(),
+// which every front end follows (the window's grid, its tool tips, the
+// traveller and the journal; the live results page).
+//
+// It knows the grid of tables against boards (StatusGrid: the round of every
+// result in Tarn's files), for every green cell the row the terminal sent
+// and the records brix wrote, which rows were corrected, the movement read
+// from RoundData (who plays where), the journal and the time of the last
+// pass. The counts and the travellers are made from that when asked.
+class EventRecord : public QObject
+{
+    Q_OBJECT
+
+public:
+    // What is known of the result a data cell shows.
+    struct CellResult
+    {
+        CellId cell;
+        int64_t id = 0; // the ReceivedData row
+        ReceivedResult received;
+        RowRecords records;
+        std::set<int64_t> rows; // every row ever placed in the cell (more than one: entered again)
+        bool corrected = false;
+    };
+
+    // Who plays a cell's board at its table, and in which round.
+    struct Seating
+    {
+        CellId cell;
+        int32_t nsPair = 0; // pairs: NS and EW; individual: players N and E
+        int32_t ewPair = 0;
+        int32_t south = 0;  // individual only
+        int32_t west = 0;
+    };
+
+    // Results in Tarn's files, and the results the movement expects in the
+    // rounds that have started (up to the highest round of any result).
+    struct Counts
+    {
+        int taken = 0;
+        int expected = 0;
+    };
+
+    explicit EventRecord(const TournamentState &state, QObject *parent = nullptr);
+
+    const TournamentState &state() const { return m_state; }
+    const StatusGrid &grid() const { return m_grid; }
+
+    // The cell at a place of the grid: its table and board, and the round of
+    // the result it shows or, while it is empty, the round the movement
+    // plays it in. Nothing outside the movement and the grid's data cells.
+    std::optional<CellId> cellAt(int column, int row) const;
+    // Where a cell stands in the grid: its column and row, (0, 0) for none.
+    std::pair<int, int> placeOf(const CellId &cell) const;
+    // The result a data cell shows; nullptr while it is empty.
+    const CellResult *result(int column, int row) const;
+    const CellResult *result(const CellId &cell) const;
+    // Who plays the board of a data cell there; nothing outside the movement.
+    std::optional<Seating> seating(int column, int row) const;
+    Counts counts() const;
+    // A board's traveller (its printed number): a line per result in the
+    // grid, sorted by North-South's score, likely slips marked.
+    std::vector<TravellerLine> traveller(int32_t board) const;
+    // The printed number of the board in a column, and the column of one.
+    int32_t boardAt(int column) const;
+    int columnOfBoard(int32_t board) const;
+
+    const QString &journalPath() const { return m_journalPath; }
+    const QList<JournalEntry> &journal() const { return m_journal; }
+    // When the last pass ran to its end; null before the first.
+    const QDateTime &lastPass() const { return m_lastPass; }
+
+    // Fed by the session ---------------------------------------------------
+
+    // A new event: the grid built for the state's numbers (throws BrixError
+    // as StatusGrid::build does), everything else forgotten; the journal read
+    // from `journal` (which corrections it names).
+    void reset(const Journal &journal);
+    // The grid the transfer and the commands write rounds into as they go;
+    // what they did is then told through the calls below.
+    StatusGrid &grid() { return m_grid; }
+    void setMovement(RoundDataIndex movement);
+    bool hasMovement() const { return m_movement.has_value(); }
+    const RoundDataIndex &movement() const { return *m_movement; }
+    // The rows the refresh placed, in ID order (the last for a cell is what it shows).
+    void refreshed(const std::vector<std::pair<Placement, ReceivedRow>> &rows);
+    // What a pass took over (also a pass that ended with an error), and
+    // whether it ran to its end.
+    void tookPass(const PassOutcome &outcome, bool completed);
+    // A command emptied a cell (a correction or a cleared mark); `corrected`
+    // is the row a correction changed.
+    void emptied(int column, int row, std::optional<int64_t> corrected = std::nullopt);
+    // Every mark of this copy cleared: the grid is empty.
+    void allEmptied();
+    void journaled(const JournalEntry &entry);
+    // The journal as read from its file again.
+    void journalRead(const QList<JournalEntry> &entries);
+
+signals:
+    void changed(const EventChange &change);
+
+private:
+    const RoundDataRow *seatingRow(int column, int row, std::optional<int32_t> round) const;
+    EventChange::Cell changedCell(int column, int row) const;
+    void tell(const EventChange &change);
+
+    const TournamentState &m_state;
+    StatusGrid m_grid;
+    std::optional<RoundDataIndex> m_movement;
+    std::map<std::pair<int, int>, CellResult> m_cells; // by (column, row)
+    std::set<int64_t> m_corrected; // rows corrected, by this run or as the journal says
+    QString m_journalPath;
+    QList<JournalEntry> m_journal;
+    QDateTime m_lastPass;
+};

@@ -1,0 +1,120 @@
+#include "present/EventTexts.h"
+
+#include "files/results/ResultFiles.h"
+#include "files/tournament/TournamentState.h"
+
+namespace {
+
+QString seatingText(const EventRecord::Seating &s, bool isPairs)
+{
+    if (isPairs)
+        return QStringLiteral("pary: NS %1, EW %2").arg(s.nsPair).arg(s.ewPair);
+    return QStringLiteral("gracze: N %1, E %2, S %3, W %4").arg(s.nsPair).arg(s.ewPair).arg(s.south).arg(s.west);
+}
+
+QString capitalised(QString text)
+{
+    if (!text.isEmpty())
+        text[0] = text[0].toUpper();
+    return text;
+}
+
+} // namespace
+
+namespace EventTexts {
+
+QString score(const RowRecords &r, bool wrongLines)
+{
+    const uint8_t kind = r.contract.bytes[0];
+    const bool number = kind <= 7 && r.scoreWord != ScoreWords::NotRecognised && r.scoreWord != ScoreWords::Average
+        && r.scoreWord != ScoreWords::Empty;
+    if (number)
+        return QString::number(r.scoreWord - (wrongLines ? 1 : 0)) + (wrongLines ? QStringLiteral(" (złe linie)") : QString());
+    if (r.scoreWord == ScoreWords::Average)
+        return QStringLiteral("średnia");
+    if (kind == ContractKind::Split) {
+        const int code = r.scoreWord - 9780;
+        return QStringLiteral("%1%-%2%").arg(code / 21 * 5).arg(code % 21 * 5);
+    }
+    if (r.scoreWord == ScoreWords::NotRecognised)
+        return QStringLiteral("nie rozpoznany");
+    return QString();
+}
+
+QString slip(SlipReason reason)
+{
+    switch (reason) {
+    case SlipReason::SidesSwapped:
+        return QStringLiteral("rozgrywa inna linia niż przy większości stołów w tym kolorze (zamienione NS i EW?)");
+    case SlipReason::TricksFarOff:
+        return QStringLiteral("liczba lew o 3 lub więcej różna od każdego innego stołu w tym kontrakcie");
+    case SlipReason::ScoreFarOff:
+        return QStringLiteral("zapis daleko poza zapisami pozostałych stołów");
+    }
+    return QString();
+}
+
+QString players(const TravellerLine &l, bool isPairs)
+{
+    if (l.nsPair == 0 && l.ewPair == 0 && l.south == 0 && l.west == 0)
+        return QString();
+    if (isPairs)
+        return QStringLiteral("%1-%2").arg(l.nsPair).arg(l.ewPair);
+    return QStringLiteral("%1-%2-%3-%4").arg(l.nsPair).arg(l.ewPair).arg(l.south).arg(l.west);
+}
+
+QStringList travellerCells(const TravellerLine &l, bool isPairs)
+{
+    QStringList reasons;
+    for (const SlipReason r : l.reasons)
+        reasons << slip(r);
+    return {QString::number(l.cell.round), l.table.trimmed(), players(l, isPairs), l.contract, l.declarer,
+            l.result, l.lead, score(l.records, l.wrongLines), reasons.join(QStringLiteral("; "))};
+}
+
+QString cellDetails(const EventRecord &record, int column, int row)
+{
+    const std::optional<EventRecord::Seating> seat = record.seating(column, row);
+    if (!seat)
+        return QString();
+    const bool isPairs = record.state().isPairs;
+    const QString where = QStringLiteral("Stół %1, rozdanie %2, runda %3")
+                              .arg(record.grid().rowPlace(row).header.trimmed())
+                              .arg(seat->cell.board)
+                              .arg(seat->cell.round);
+    const EventRecord::CellResult *c = record.result(column, row);
+    if (!c)
+        return where + QStringLiteral("\nBrak wyniku; grają ") + seatingText(*seat, isPairs);
+    QStringList lines{where, capitalised(seatingText(*seat, isPairs))};
+    const QString remarks = NormalisedRemarks(c->received.remarks);
+    if (remarks.contains(QLatin1Char('%'))) {
+        lines << QStringLiteral("Zapis dzielony: %1").arg(score(c->records, false));
+    } else {
+        QStringList played;
+        played << QStringLiteral("kontrakt %1").arg(c->received.contract.trimmed());
+        if (!c->received.declarer.trimmed().isEmpty())
+            played << QStringLiteral("rozgrywa %1").arg(c->received.declarer.trimmed());
+        if (!c->received.result.trimmed().isEmpty())
+            played << QStringLiteral("wynik %1").arg(c->received.result.trimmed());
+        if (!c->received.lead.trimmed().isEmpty())
+            played << QStringLiteral("wist %1").arg(c->received.lead.trimmed());
+        lines << capitalised(played.join(QStringLiteral(", ")))
+              << QStringLiteral("Zapis NS: %1").arg(score(c->records, remarks == QLatin1String("*")));
+    }
+    if (c->corrected)
+        lines << QStringLiteral("Wynik poprawiony");
+    if (c->rows.size() > 1)
+        lines << QStringLiteral("Wprowadzony %1 razy").arg(c->rows.size());
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString counts(const EventRecord &record)
+{
+    const EventRecord::Counts counts = record.counts();
+    QString text = QStringLiteral("wyniki: %1/%2").arg(counts.taken).arg(counts.expected);
+    if (record.lastPass().isValid())
+        text += QStringLiteral(", ") + record.lastPass().toString(QStringLiteral("HH:mm:ss"));
+    return text;
+}
+
+} // namespace EventTexts

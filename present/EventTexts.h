@@ -1,0 +1,39 @@
+#pragma once
+
+#include "event/EventRecord.h"
+#include "event/Traveller.h"
+
+#include <QString>
+#include <QStringList>
+
+// What the record of an event says, in the program's Polish: the texts every
+// front end shows (the window, brixcli, the live results page), made in one
+// place from the record's typed data.
+namespace EventTexts {
+
+// North-South's score as brix wrote it into Tarn's files, in words where it
+// is no number: "420", "420 (złe linie)", "średnia", "35%-60%", "nie
+// rozpoznany"; empty for an empty slot.
+QString score(const RowRecords &records, bool wrongLines);
+
+// Why a line looks like a slip.
+QString slip(SlipReason reason);
+
+// Who played a line: "12-7" (NS-EW), in an individual event "1-2-3-4" (N-E-S-W).
+QString players(const TravellerLine &line, bool isPairs);
+
+// A traveller line's cells, in the columns of the traveller: round, table,
+// players, contract, declarer, result, lead, NS score, the reasons.
+QStringList travellerCells(const TravellerLine &line, bool isPairs);
+
+// What a data cell's tool tip says: the result in Tarn's files (contract,
+// declarer, result, lead, North-South's score, who played, corrected or
+// entered more than once), or who plays the board there and in which round
+// while it is missing; empty outside the movement.
+QString cellDetails(const EventRecord &record, int column, int row);
+
+// The line beside the status: "wyniki: 84/105", with the time of the last
+// pass once there was one: "wyniki: 84/105, 12:03:44".
+QString counts(const EventRecord &record);
+
+} // namespace EventTexts
