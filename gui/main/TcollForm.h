@@ -25,8 +25,11 @@ class StatusGridView;
 struct OpenBwsOutcome;
 
 // The director's main window, "Z pierniczków do Tarna". It owns the state of
-// the open tournament and .bws, the status grid and the polling timer, and
-// answers the logic's questions with the real dialogs (DialogPrompts).
+// the open tournament, this run's settings, the event's session (whose record
+// holds the status grid and everything known of the results) and the polling
+// timer, and answers the logic's questions with the real dialogs
+// (DialogPrompts). The grid's view, the counts, the traveller and the journal
+// follow the record's change notice.
 //
 // When it starts only the tool bar shows; a tournament or a .bws opened
 // brings the grid, the polling controls and, where the players type their
