@@ -22,45 +22,18 @@ QString TournamentFiles::tournamentExtension(bool isPairs)
     return isPairs ? QStringLiteral(".inf") : QStringLiteral(".ind");
 }
 
-QString TournamentFiles::tournament() const
+QString TournamentFiles::file(const char *pairs, const char *individual) const
 {
-    return tarnPath(m_base, tournamentExtension(m_isPairs));
+    return tarnPath(m_base, QString::fromLatin1(m_isPairs ? pairs : individual));
 }
 
-QString TournamentFiles::numbering() const
-{
-    return tarnPath(m_base, QStringLiteral(".INR"));
-}
-
-QString TournamentFiles::scoresExtension(bool isPairs)
-{
-    return isPairs ? QStringLiteral(".ZAP") : QStringLiteral(".ZAI");
-}
-
-QString TournamentFiles::scores() const
-{
-    return tarnPath(m_base, scoresExtension(m_isPairs));
-}
-
-QString TournamentFiles::contracts() const
-{
-    return tarnPath(m_base, QStringLiteral(".KNT"));
-}
-
-QString TournamentFiles::namesList() const
-{
-    return tarnPath(m_base, m_isPairs ? QStringLiteral(".LU2") : QStringLiteral(".LU1"));
-}
-
-QString TournamentFiles::namesRecords() const
-{
-    return tarnPath(m_base, m_isPairs ? QStringLiteral(".LUC") : QStringLiteral(".LZA"));
-}
-
-QString TournamentFiles::bws() const
-{
-    return tarnPath(m_base, QStringLiteral(".bws"));
-}
+QString TournamentFiles::tournament() const { return file(".inf", ".ind"); }
+QString TournamentFiles::numbering() const { return file(".INR", ".INR"); }
+QString TournamentFiles::scores() const { return file(".ZAP", ".ZAI"); }
+QString TournamentFiles::contracts() const { return file(".KNT", ".KNT"); }
+QString TournamentFiles::namesList() const { return file(".LU2", ".LU1"); }
+QString TournamentFiles::namesRecords() const { return file(".LUC", ".LZA"); }
+QString TournamentFiles::bws() const { return file(".bws", ".bws"); }
 
 QString TournamentFiles::journal() const
 {

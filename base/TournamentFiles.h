@@ -35,11 +35,13 @@ public:
     QString bws() const;          // ".bws"
     QString journal() const;      // "-dziennik.txt": the journal of the event's changes
 
-    // The extensions of the files whose name depends on the kind.
+    // The extension of the tournament file of a kind.
     static QString tournamentExtension(bool isPairs);
-    static QString scoresExtension(bool isPairs);
 
 private:
+    // base + the extension of this kind, as tarnPath finds it.
+    QString file(const char *pairs, const char *individual) const;
+
     QString m_base;
     bool m_isPairs = true;
 };

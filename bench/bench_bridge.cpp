@@ -7,8 +7,8 @@
 // Goal: the bridge costs at most twice the in-process figures of (a) and (b).
 #include "bench/support/BenchEvent.h"
 
-#include "event/TransferPass.h"
 #include "base/BrixError.h"
+#include "event/TransferPass.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -2,11 +2,11 @@
 // database and its tables, RoundData included (goal: under a second).
 #include "bench/support/BenchEvent.h"
 
+#include "base/BrixError.h"
 #include "bws/BwsSchema.h"
 #include "event/BuildBws.h"
 #include "event/OpenTournament.h"
 #include "event/ScriptedPrompts.h"
-#include "base/BrixError.h"
 #include "files/tournament/TournamentReader.h"
 
 #include <QCoreApplication>

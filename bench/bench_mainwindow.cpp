@@ -10,13 +10,13 @@
 #include "bench/support/BenchEvent.h"
 #include "tests/support/HeldDatabase.h"
 
-#include "gui/settings/EventSettingsDialog.h"
+#include "base/BrixError.h"
 #include "event/StatusGrid.h"
 #include "event/TransferPass.h"
-#include "base/BrixError.h"
 #include "gui/common/DialogSeam.h"
 #include "gui/common/FileDialog.h"
 #include "gui/main/TcollForm.h"
+#include "gui/settings/EventSettingsDialog.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -6,8 +6,8 @@
 //      marked rows: its cost should not grow with the table.
 #include "bench/support/BenchEvent.h"
 
-#include "event/TransferPass.h"
 #include "base/BrixError.h"
+#include "event/TransferPass.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -10,14 +10,14 @@
 // the number of results (200), BENCH_WATCH_GAP_MS their mean spacing (300).
 #include "bench/support/BenchEvent.h"
 
+#include "base/BrixError.h"
 #include "bws/BwsDatabase.h"
-#include "gui/settings/EventSettingsDialog.h"
 #include "event/GridRows.h"
 #include "event/StatusGrid.h"
-#include "base/BrixError.h"
 #include "gui/common/DialogSeam.h"
 #include "gui/common/FileDialog.h"
 #include "gui/main/TcollForm.h"
+#include "gui/settings/EventSettingsDialog.h"
 
 #include <QApplication>
 #include <QEventLoop>

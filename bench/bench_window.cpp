@@ -12,13 +12,13 @@
 #include "bench/support/BenchEvent.h"
 #include "tests/support/HeldDatabase.h"
 
+#include "base/BrixError.h"
 #include "base/RunSettings.h"
 #include "event/ClearMarks.h"
 #include "event/EventSession.h"
 #include "event/StatusGrid.h"
 #include "event/TransferPass.h"
 #include "gui/event/StatusGridView.h"
-#include "base/BrixError.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

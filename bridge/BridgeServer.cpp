@@ -6,6 +6,13 @@ namespace bridge {
 
 namespace {
 
+void writeTexts(Writer &out, const std::vector<std::u16string> &texts)
+{
+    out.u32(uint32_t(texts.size()));
+    for (const auto &t : texts)
+        out.text(t);
+}
+
 Param readValue(Reader &in)
 {
     Param p;
@@ -82,13 +89,9 @@ const std::string &BridgeServer::handle(std::string_view request)
             out.u32(ProtocolVersion);
             out.text(sizeof(void *) == 4 ? u"bwsbridge, 32-bit" : u"bwsbridge, 64-bit");
             break;
-        case Op::Drivers: {
-            const auto names = m_session->drivers();
-            out.u32(uint32_t(names.size()));
-            for (const auto &n : names)
-                out.text(n);
+        case Op::Drivers:
+            writeTexts(out, m_session->drivers());
             break;
-        }
         case Op::CreateAccess: {
             const std::u16string path = in.text();
             const std::u16string driver = in.text();
@@ -131,13 +134,9 @@ const std::string &BridgeServer::handle(std::string_view request)
         case Op::Rollback:
             m_session->rollback();
             break;
-        case Op::Tables: {
-            const auto names = m_session->tables();
-            out.u32(uint32_t(names.size()));
-            for (const auto &n : names)
-                out.text(n);
+        case Op::Tables:
+            writeTexts(out, m_session->tables());
             break;
-        }
         case Op::Columns: {
             const auto columns = m_session->columns(in.text());
             out.u16(uint16_t(columns.size()));

@@ -508,65 +508,62 @@ void OdbcSession::rollback()
         throw FailureError{std::move(f)};
 }
 
-std::vector<std::u16string> OdbcSession::tables()
+void OdbcSession::catalog(const std::function<SQLRETURN(void *)> &ask, const std::function<void(void *)> &row)
 {
     requireConnection();
     Statement st;
     if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, m_dbc, &st.handle)))
         fail(SQL_HANDLE_DBC, m_dbc);
-    std::u16string kind = u"TABLE";
-    if (!SQL_SUCCEEDED(SQLTablesW(st.handle, nullptr, 0, nullptr, 0, nullptr, 0, wide(kind), ntsLength(kind))))
+    if (!SQL_SUCCEEDED(ask(st.handle)))
         fail(SQL_HANDLE_STMT, st.handle);
-    std::vector<std::u16string> out;
     for (;;) {
         const SQLRETURN rc = SQLFetch(st.handle);
         if (rc == SQL_NO_DATA)
             break;
         if (!SQL_SUCCEEDED(rc))
             fail(SQL_HANDLE_STMT, st.handle);
-        bool ok = false;
-        std::u16string name = fetchText(st.handle, 3, ok);
-        if (!ok)
-            fail(SQL_HANDLE_STMT, st.handle);
-        out.push_back(std::move(name));
+        row(st.handle);
     }
+}
+
+std::u16string OdbcSession::catalogText(void *stmt, int column) const
+{
+    bool ok = false;
+    std::u16string text = fetchText(stmt, SQLUSMALLINT(column), ok);
+    if (!ok)
+        fail(SQL_HANDLE_STMT, stmt);
+    return text;
+}
+
+std::vector<std::u16string> OdbcSession::tables()
+{
+    std::u16string kind = u"TABLE";
+    std::vector<std::u16string> out;
+    catalog([&](void *stmt) { return SQLTablesW(stmt, nullptr, 0, nullptr, 0, nullptr, 0, wide(kind), ntsLength(kind)); },
+            [&](void *stmt) { out.push_back(catalogText(stmt, 3)); });
     return out;
 }
 
 std::vector<ColumnInfo> OdbcSession::columns(const std::u16string &table)
 {
-    requireConnection();
-    Statement st;
-    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, m_dbc, &st.handle)))
-        fail(SQL_HANDLE_DBC, m_dbc);
-    if (!SQL_SUCCEEDED(SQLColumnsW(st.handle, nullptr, 0, nullptr, 0, wide(table), ntsLength(table), nullptr, 0)))
-        fail(SQL_HANDLE_STMT, st.handle);
     // The table name is a search pattern ('_' matches any character): only
     // the rows of the table itself are taken.
     const std::u16string wanted = lowerAscii(table);
+    std::u16string name = table;
     std::vector<ColumnInfo> out;
-    for (;;) {
-        const SQLRETURN rc = SQLFetch(st.handle);
-        if (rc == SQL_NO_DATA)
-            break;
-        if (!SQL_SUCCEEDED(rc))
-            fail(SQL_HANDLE_STMT, st.handle);
-        bool ok = false;
-        const std::u16string tableName = fetchText(st.handle, 3, ok);
-        if (!ok)
-            fail(SQL_HANDLE_STMT, st.handle);
-        ColumnInfo info;
-        info.name = fetchText(st.handle, 4, ok);
-        if (!ok)
-            fail(SQL_HANDLE_STMT, st.handle);
-        SQLSMALLINT dataType = 0;
-        SQLLEN indicator = 0;
-        if (!SQL_SUCCEEDED(SQLGetData(st.handle, 5, SQL_C_SSHORT, &dataType, sizeof dataType, &indicator)))
-            fail(SQL_HANDLE_STMT, st.handle);
-        info.type = typeOfColumn(dataType);
-        if (lowerAscii(tableName) == wanted)
-            out.push_back(std::move(info));
-    }
+    catalog([&](void *stmt) { return SQLColumnsW(stmt, nullptr, 0, nullptr, 0, wide(name), ntsLength(name), nullptr, 0); },
+            [&](void *stmt) {
+                const std::u16string tableName = catalogText(stmt, 3);
+                ColumnInfo info;
+                info.name = catalogText(stmt, 4);
+                SQLSMALLINT dataType = 0;
+                SQLLEN indicator = 0;
+                if (!SQL_SUCCEEDED(SQLGetData(stmt, 5, SQL_C_SSHORT, &dataType, sizeof dataType, &indicator)))
+                    fail(SQL_HANDLE_STMT, stmt);
+                info.type = typeOfColumn(dataType);
+                if (lowerAscii(tableName) == wanted)
+                    out.push_back(std::move(info));
+            });
     return out;
 }
 

@@ -19,6 +19,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -99,6 +100,10 @@ private:
     bool retryable(const Failure &f, Clock::time_point deadline) const;
     void pause(Clock::time_point deadline) const;
     void setAutocommit(bool on);
+    // A catalog function's rows: `ask` calls it on a new statement, `row`
+    // reads each row fetched.
+    void catalog(const std::function<int16_t(void *)> &ask, const std::function<void(void *)> &row);
+    std::u16string catalogText(void *stmt, int column) const;
 
     void *m_env = nullptr;
     void *m_dbc = nullptr;

@@ -2,10 +2,10 @@
 
 #include "base/Numbers.h"
 
+#include "base/BrixError.h"
 #include "bridge/ConnectionStrings.h"
 #include "bws/BridgeClient.h"
 #include "bws/BridgeSqlDriver.h"
-#include "base/BrixError.h"
 
 #include <QDir>
 #include <QFile>

@@ -103,6 +103,23 @@ QString SettingsStatement(bool extendedSettings, bool withPlayTables)
     return s;
 }
 
+QString HandEvaluationStatement()
+{
+    QString s = QStringLiteral("CREATE TABLE [HandEvaluation] ([Section] SHORT,[Board] SHORT");
+    for (const char *seat : {"North", "East", "South", "West"})
+        for (const char *strain : {"Spades", "Hearts", "Diamonds", "Clubs", "Notrump"})
+            s += QStringLiteral(",[%1%2] SHORT").arg(QLatin1String(seat), QLatin1String(strain));
+    for (const char *seat : {"North", "East", "South", "West"})
+        s += QStringLiteral(",[%1Hcp] SHORT").arg(QLatin1String(seat));
+    return s + QLatin1Char(')');
+}
+
+QString DealInfoStatement()
+{
+    return QStringLiteral("CREATE TABLE [custom_Deals] ([Section] INTEGER,[Board] INTEGER,[Dealer] TEXT(1),"
+                          "[Vulnerable] TEXT(4),[ParScore] INTEGER,[ParContracts] TEXT(120))");
+}
+
 namespace {
 // A column of TEXT(n) and whatever follows its type up to the next column.
 const QRegularExpression &textColumn()
@@ -116,6 +133,7 @@ QString SqliteStatement(const QString &accessStatement)
 {
     QString s = accessStatement;
     s.replace(QStringLiteral("[ID] COUNTER"), QStringLiteral("[ID] INTEGER PRIMARY KEY AUTOINCREMENT"));
+    s.replace(QStringLiteral("] SHORT"), QStringLiteral("] INTEGER"));
     // Jet refuses a text longer than its column; SQLite would keep it. The
     // check makes a test on Linux fail where a club's Access file would.
     s.replace(textColumn(), QStringLiteral("\\1 TEXT(\\2)\\3 CHECK(length(\\1) <= \\2)"));

@@ -34,7 +34,8 @@ QString BwsStatement(int k, bool extendedSettings);
 QString SettingsStatement(bool extendedSettings, bool withPlayTables);
 
 // The same statement for the SQLite engine: Access's auto-numbered COUNTER
-// becomes SQLite's autoincrementing key, and every TEXT(n) column gets a check
+// becomes SQLite's autoincrementing key, a SHORT column an INTEGER one, and
+// every TEXT(n) column gets a check
 // of its length, so that SQLite refuses what Jet would; everything else SQLite
 // reads as it is.
 QString SqliteStatement(const QString &accessStatement);
@@ -51,6 +52,13 @@ QString FitText(const QString &text, int k, const QString &column);
 // the setting Bridgemate/BM2PINcode (organisation QVX, application brix),
 // "0000" when it is absent or not four digits.
 QString Bm2PinCodeDefault();
+
+// The tables brix adds for the deals of the boards, in Access's text
+// (SqliteStatement reads them for SQLite): HandEvaluation, each hand's
+// double-dummy tricks in each strain and its high-card points, and
+// custom_Deals, the dealer, vulnerability and par of each board.
+QString HandEvaluationStatement();
+QString DealInfoStatement();
 
 // Creates an empty database file (an Access file through bwsbridge); returns
 // the empty text on success, else the error's text. Fails when the file

@@ -1,9 +1,9 @@
 #include "bws/Clients.h"
 
+#include "base/BrixError.h"
 #include "bws/BwsDatabase.h"
 #include "bws/BwsSchema.h"
 #include "bws/YesNo.h"
-#include "base/BrixError.h"
 
 #include <QSqlRecord>
 #include <QSysInfo>

@@ -1,7 +1,7 @@
 #include "bws/PlayerDatabase.h"
 
-#include "bws/BwsDatabase.h"
 #include "base/BrixError.h"
+#include "bws/BwsDatabase.h"
 
 #include "base/UserSettings.h"
 

@@ -1,14 +1,14 @@
 #include "event/BuildBws.h"
 
-#include "bws/BwsSchema.h"
-#include "bws/RoundData.h"
-#include "event/EventPrompts.h"
-#include "event/OpenTournament.h"
 #include "base/BrixError.h"
 #include "base/MessageTexts.h"
 #include "base/RunSettings.h"
 #include "base/TarnPath.h"
 #include "base/Win1250.h"
+#include "bws/BwsSchema.h"
+#include "bws/RoundData.h"
+#include "event/EventPrompts.h"
+#include "event/OpenTournament.h"
 #include "files/tournament/TournamentData.h"
 #include "files/tournament/TournamentReader.h"
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <tuple>
 
 // A result's place in the event as the players and the director name it: the
 // section and table where it was played, the round, and the board by its
@@ -9,10 +10,10 @@
 // speaks of columns and rows.
 struct CellId
 {
-    int32_t section = 0;
-    int32_t table = 0;
-    int32_t round = 0;
-    int32_t board = 0;
-
-    auto operator<=>(const CellId &) const = default;
+    int32_t section = 0, table = 0, round = 0, board = 0;
+    bool operator==(const CellId &) const = default;
+    bool operator<(const CellId &o) const
+    {
+        return std::tie(section, table, round, board) < std::tie(o.section, o.table, o.round, o.board);
+    }
 };

@@ -11,7 +11,8 @@
 bool ClearResultMark(EventSession &session, const CellId &cell)
 {
     return session.command([&](EventSession::Command &c) {
-        const auto [column, row] = c.record.placeOf(cell);
+        const std::pair<int, int> place = c.record.placeOf(cell);
+        const int column = place.first, row = place.second;
         StatusGrid &grid = c.record.grid();
         const EventRecord::CellResult *shownResult = c.record.result(column, row);
         JournalEntry entry = NewJournalEntry(JournalKind::MarkCleared,

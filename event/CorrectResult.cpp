@@ -7,7 +7,8 @@
 Correction CorrectResult(EventSession &session, const CellId &cell, const std::function<bool(CorrectionForm &)> &edit)
 {
     return session.command([&](EventSession::Command &c) {
-        const auto [column, row] = c.record.placeOf(cell);
+        const std::pair<int, int> place = c.record.placeOf(cell);
+        const int column = place.first, row = place.second;
         StatusGrid &grid = c.record.grid();
         const std::optional<CorrectionSession> begun =
             c.patiently([&] { return BeginCorrection(c.state, c.db, grid, column, row); });

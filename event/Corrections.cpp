@@ -1,5 +1,8 @@
 #include "event/Corrections.h"
 
+#include "base/BrixError.h"
+#include "base/MessageTexts.h"
+#include "base/Prompts.h"
 #include "bws/BwsDatabase.h"
 #include "bws/BwsSchema.h"
 #include "bws/ReceivedData.h"
@@ -8,9 +11,6 @@
 #include "event/StatusGrid.h"
 #include "files/results/ResultFiles.h"
 #include "files/results/RowRecords.h"
-#include "base/BrixError.h"
-#include "base/MessageTexts.h"
-#include "base/Prompts.h"
 #include "files/tournament/TournamentState.h"
 
 namespace {

@@ -5,6 +5,7 @@
 #include "files/tournament/TournamentState.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -40,6 +41,7 @@ void EventRecord::reset(const Journal &journal)
     m_movement.reset();
     m_cells.clear();
     m_corrected.clear();
+    m_deals.clear();
     m_lastPass = QDateTime();
     m_journalPath = journal.path();
     m_journal.clear();
@@ -207,7 +209,7 @@ std::vector<TravellerLine> EventRecord::traveller(int32_t board) const
         l.nsScore = nsScore(c->records, l.wrongLines);
         lines.push_back(l);
     }
-    MarkLikelySlips(lines);
+    MarkLikelySlips(lines, deal(board));
     SortTraveller(lines);
     return lines;
 }
@@ -286,6 +288,52 @@ void EventRecord::allEmptied()
     EventChange change;
     change.everyCell = true;
     change.counts = true;
+    tell(change);
+}
+
+const BoardDeal *EventRecord::deal(int32_t board, int32_t section) const
+{
+    if (section > 0) {
+        const auto it = m_deals.find({board, section});
+        if (it != m_deals.end())
+            return &it->second;
+    }
+    const auto it = m_deals.lower_bound({board, std::numeric_limits<int32_t>::min()});
+    return it != m_deals.end() && it->first.first == board ? &it->second : nullptr;
+}
+
+std::vector<int32_t> EventRecord::dealtBoards() const
+{
+    std::vector<int32_t> boards;
+    for (const auto &[key, d] : m_deals)
+        if (boards.empty() || boards.back() != key.first)
+            boards.push_back(key.first);
+    return boards;
+}
+
+Seat EventRecord::dealerOf(int32_t board) const
+{
+    const BoardDeal *d = deal(board);
+    return d && d->dealer ? *d->dealer : dealerOfBoard(board);
+}
+
+Vulnerability EventRecord::vulnerabilityOf(int32_t board) const
+{
+    const BoardDeal *d = deal(board);
+    return d && d->vulnerable ? *d->vulnerable : vulnerabilityOfBoard(board);
+}
+
+void EventRecord::dealsKnown(const std::vector<StoredDeal> &deals, bool all)
+{
+    if (all)
+        m_deals.clear();
+    EventChange change;
+    change.deals = true;
+    for (const StoredDeal &d : deals) {
+        m_deals[{d.board, d.section}] = d.deal;
+        if (!all)
+            change.boards.insert(d.board);
+    }
     tell(change);
 }
 

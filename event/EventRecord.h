@@ -1,11 +1,12 @@
 #pragma once
 
+#include "bws/HandRecords.h"
 #include "event/CellId.h"
 #include "event/Journal.h"
 #include "event/Placement.h"
 #include "event/StatusGrid.h"
-#include "event/Traveller.h"
 #include "event/TransferPass.h"
+#include "event/Traveller.h"
 #include "files/results/RowRecords.h"
 
 #include <QDateTime>
@@ -39,10 +40,12 @@ struct EventChange
     bool counts = false;
     bool journal = false;     // a line was added to the journal
     bool lastPass = false;    // a pass ran to its end
+    bool deals = false;       // deals were loaded: of the boards in `boards`, or (none named) of every board
 
     bool empty() const
     {
-        return cells.empty() && boards.empty() && !everyCell && !rebuilt && !counts && !journal && !lastPass;
+        return cells.empty() && boards.empty() && !everyCell && !rebuilt && !counts && !journal && !lastPass
+            && !deals;
     }
 };
 
@@ -115,6 +118,18 @@ public:
     int32_t boardAt(int column) const;
     int columnOfBoard(int32_t board) const;
 
+    // The deal of a board (its printed number) as a section plays it, or as
+    // the first section that has it; nullptr while none is loaded.
+    const BoardDeal *deal(int32_t board, int32_t section = 0) const;
+    // The boards whose deal is loaded, in order.
+    std::vector<int32_t> dealtBoards() const;
+    // Every deal loaded, by (board, section).
+    const std::map<std::pair<int32_t, int32_t>, BoardDeal> &deals() const { return m_deals; }
+    // The dealer and vulnerability a board is played with: as the file of
+    // deals gave them, or by the standard rotation of its number.
+    Seat dealerOf(int32_t board) const;
+    Vulnerability vulnerabilityOf(int32_t board) const;
+
     const QString &journalPath() const { return m_journalPath; }
     const QList<JournalEntry> &journal() const { return m_journal; }
     // When the last pass ran to its end; null before the first.
@@ -145,6 +160,8 @@ public:
     void journaled(const JournalEntry &entry);
     // The journal as read from its file again.
     void journalRead(const QList<JournalEntry> &entries);
+    // Deals read from the .bws (every deal there: `all`) or just stored.
+    void dealsKnown(const std::vector<StoredDeal> &deals, bool all);
 
 signals:
     void changed(const EventChange &change);
@@ -159,6 +176,7 @@ private:
     std::optional<RoundDataIndex> m_movement;
     std::map<std::pair<int, int>, CellResult> m_cells; // by (column, row)
     std::set<int64_t> m_corrected; // rows corrected, by this run or as the journal says
+    std::map<std::pair<int32_t, int32_t>, BoardDeal> m_deals; // by (board, section)
     QString m_journalPath;
     QList<JournalEntry> m_journal;
     QDateTime m_lastPass;

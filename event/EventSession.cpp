@@ -4,6 +4,7 @@
 #include "base/MessageTexts.h"
 #include "base/RunSettings.h"
 #include "bws/BwsDatabase.h"
+#include "bws/HandRecords.h"
 #include "bws/ReceivedData.h"
 #include "files/tournament/TournamentState.h"
 
@@ -86,6 +87,7 @@ void EventSession::refresh()
             RefreshGrid(m_state, c.db, m_record.grid(), m_settings.processedSlot, m_record.movement(),
                         [&](const Placement &p, const ReceivedRow &row) { placed.emplace_back(p, row); });
             m_record.refreshed(placed);
+            m_record.dealsKnown(HandRecords::read(c.db), true);
         });
     });
 }

@@ -4,12 +4,12 @@
 
 #include "base/Numbers.h"
 
-#include "bws/BwsDatabase.h"
-#include "bws/PlayerDatabase.h"
-#include "bws/YesNo.h"
 #include "base/BrixError.h"
 #include "base/MessageTexts.h"
 #include "base/Prompts.h"
+#include "bws/BwsDatabase.h"
+#include "bws/PlayerDatabase.h"
+#include "bws/YesNo.h"
 #include "files/tournament/TournamentState.h"
 
 #include <QSqlRecord>

@@ -1,7 +1,7 @@
 #include "event/EventState.h"
 
-#include "bws/Clients.h"
 #include "base/TarnPath.h"
+#include "bws/Clients.h"
 #include "files/tournament/TournamentReader.h"
 #include "files/tournament/TournamentSource.h"
 #include "files/tournament/TournamentState.h"

@@ -39,6 +39,7 @@ inline const QString Correction = QStringLiteral("poprawka");
 inline const QString MarkCleared = QStringLiteral("zgaszone zaznaczenie");
 inline const QString AllMarksCleared = QStringLiteral("zgaszone wszystkie zaznaczenia");
 inline const QString Pass = QStringLiteral("przebieg");
+inline const QString Deals = QStringLiteral("rozdania");
 }
 
 // A new entry of this computer, now. `cell` as JournalCell names it (empty

@@ -1,13 +1,13 @@
 #include "event/OpenBws.h"
 
+#include "base/MessageTexts.h"
+#include "base/RunSettings.h"
+#include "base/TarnPath.h"
 #include "bws/BwsDatabase.h"
 #include "bws/Clients.h"
 #include "event/EventPrompts.h"
 #include "event/EventSettings.h"
 #include "event/EventState.h"
-#include "base/MessageTexts.h"
-#include "base/RunSettings.h"
-#include "base/TarnPath.h"
 #include "files/tournament/TournamentState.h"
 
 OpenBwsOutcome OpenBridgemateDatabase(TournamentState &state, const RunSettings &settings, const QString &path,

@@ -1,7 +1,7 @@
 #include "event/OpenTournament.h"
 
-#include "files/results/ResultFiles.h"
 #include "base/Checked.h"
+#include "files/results/ResultFiles.h"
 #include "files/tournament/TournamentReader.h"
 #include "files/tournament/TournamentSource.h"
 #include "files/tournament/TournamentState.h"

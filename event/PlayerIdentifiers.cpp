@@ -2,16 +2,16 @@
 
 #include "base/Numbers.h"
 
-#include "bws/BwsDatabase.h"
-#include "bws/RoundData.h"
-#include "bws/PlayerDatabase.h"
-#include "files/players/NamesFiles.h"
 #include "base/BrixError.h"
 #include "base/Checked.h"
 #include "base/MessageTexts.h"
 #include "base/Prompts.h"
 #include "base/TarnPath.h"
 #include "base/Win1250.h"
+#include "bws/BwsDatabase.h"
+#include "bws/PlayerDatabase.h"
+#include "bws/RoundData.h"
+#include "files/players/NamesFiles.h"
 #include "files/tournament/TournamentReader.h"
 #include "files/tournament/TournamentSource.h"
 

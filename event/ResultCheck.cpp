@@ -1,7 +1,7 @@
 #include "event/ResultCheck.h"
 
-#include "bws/BwsDatabase.h"
 #include "base/RunSettings.h"
+#include "bws/BwsDatabase.h"
 #include "bws/ReceivedData.h"
 #include "event/EventSession.h"
 #include "event/Placement.h"

@@ -1,9 +1,9 @@
 #include "event/StatusGrid.h"
 
+#include "base/BrixError.h"
 #include "bws/BwsDatabase.h"
 #include "bws/ReceivedData.h"
 #include "event/Placement.h"
-#include "base/BrixError.h"
 #include "files/tournament/TournamentState.h"
 
 #include <algorithm>

@@ -1,11 +1,11 @@
 #include "event/TransferPass.h"
 
+#include "base/BrixError.h"
 #include "bws/BwsDatabase.h"
 #include "bws/ReceivedData.h"
 #include "event/Placement.h"
 #include "event/StatusGrid.h"
 #include "files/results/RowRecords.h"
-#include "base/BrixError.h"
 #include "files/tournament/TournamentState.h"
 
 #include <QSqlQuery>

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "base/BrixError.h"
 #include "bws/ReceivedData.h"
 #include "files/results/ResultFiles.h"
-#include "base/BrixError.h"
 
 #include <QList>
 #include <QString>

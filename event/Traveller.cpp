@@ -3,7 +3,6 @@
 #include "base/Numbers.h"
 
 #include <QStringList>
-
 #include <algorithm>
 #include <cmath>
 
@@ -13,7 +12,8 @@ namespace {
 struct Played
 {
     int level = 0;    // 1..7
-    QString strain;   // "C", "D", "H", "S", "NT"
+    Strain strain = Strain::NoTrump;
+    Seat declarer = Seat::North;
     bool northSouth = false;
     int tricks = 0;   // taken by the declarer
 };
@@ -26,12 +26,14 @@ std::optional<Played> playedOf(const TravellerLine &line)
     const std::optional<int32_t> level = ToInt32(parts.at(0), NumberRule::Token);
     if (!level || *level < 1 || *level > 7)
         return std::nullopt;
-    static const QStringList strains{QStringLiteral("C"), QStringLiteral("D"), QStringLiteral("H"), QStringLiteral("S"),
+    static const QStringList strains{QStringLiteral("S"), QStringLiteral("H"), QStringLiteral("D"), QStringLiteral("C"),
                                      QStringLiteral("NT")};
-    if (!strains.contains(parts.at(1)))
+    const int strain = int(strains.indexOf(parts.at(1)));
+    if (strain < 0)
         return std::nullopt;
     const QString declarer = line.declarer.trimmed().toUpper();
-    if (declarer.size() != 1 || !QStringLiteral("NESW").contains(declarer))
+    const std::optional<Seat> seat = declarer.size() == 1 ? seatFromLetter(declarer.at(0)) : std::nullopt;
+    if (!seat)
         return std::nullopt;
     const QString result = line.result.trimmed();
     const std::optional<int32_t> delta = result == QLatin1String("=") ? std::optional<int32_t>(0)
@@ -40,10 +42,24 @@ std::optional<Played> playedOf(const TravellerLine &line)
         return std::nullopt;
     Played p;
     p.level = *level;
-    p.strain = parts.at(1);
-    p.northSouth = declarer == QLatin1String("N") || declarer == QLatin1String("S");
+    p.strain = Strain(strain);
+    p.declarer = *seat;
+    p.northSouth = *seat == Seat::North || *seat == Seat::South;
     p.tricks = 6 + *level + *delta;
     return p;
+}
+
+// The lead as the terminals send it ("HK", "C10"): its suit and rank.
+std::optional<std::pair<Suit, int>> leadOf(const TravellerLine &line)
+{
+    const QString lead = line.lead.trimmed().toUpper();
+    if (lead.size() < 2)
+        return std::nullopt;
+    const int suit = QStringLiteral("SHDC").indexOf(lead.at(0));
+    const int rank = rankFromText(lead.mid(1));
+    if (suit < 0 || rank == 0)
+        return std::nullopt;
+    return std::pair(Suit(suit), rank);
 }
 
 double median(std::vector<double> v)
@@ -55,11 +71,34 @@ double median(std::vector<double> v)
 
 } // namespace
 
-void MarkLikelySlips(std::vector<TravellerLine> &lines)
+void MarkLikelySlips(std::vector<TravellerLine> &lines, const BoardDeal *deal)
 {
+    const DdTable *dd = deal && deal->dd ? &*deal->dd : nullptr;
     std::vector<std::optional<Played>> played;
-    for (const TravellerLine &l : lines)
+    for (TravellerLine &l : lines) {
         played.push_back(playedOf(l));
+        l.reasons.clear();
+        l.ddTricks.reset();
+        l.leadHolder.reset();
+        const std::optional<Played> &p = played.back();
+        if (!p)
+            continue;
+        if (dd)
+            l.ddTricks = dd->at(p->strain, p->declarer);
+        if (deal) {
+            if (const auto lead = leadOf(l)) {
+                l.leadHolder = deal->deal.holder(lead->first, lead->second);
+                if (l.leadHolder && *l.leadHolder != nextSeat(p->declarer))
+                    l.reasons.push_back(SlipReason::LeadNotInHand);
+            }
+        }
+    }
+    // How far a line lies from double dummy; nothing without the analysis.
+    auto offDoubleDummy = [&](size_t i) -> std::optional<int> {
+        if (!lines[i].ddTricks)
+            return std::nullopt;
+        return std::abs(played[i]->tricks - *lines[i].ddTricks);
+    };
 
     for (size_t i = 0; i < lines.size(); ++i) {
         if (!played[i])
@@ -78,10 +117,13 @@ void MarkLikelySlips(std::vector<TravellerLine> &lines)
                     ++nearInTricks;
             }
         }
-        if (sameStrain >= 3 && otherSide * 4 >= sameStrain * 3)
+        const std::optional<int> off = offDoubleDummy(i);
+        if (sameStrain >= 3 && otherSide * 4 >= sameStrain * 3 && (!off || *off >= 3))
             lines[i].reasons.push_back(SlipReason::SidesSwapped);
-        if (sameContract >= 2 && nearInTricks == 0)
+        if (sameContract >= 2 && nearInTricks == 0 && (!off || *off >= 3))
             lines[i].reasons.push_back(SlipReason::TricksFarOff);
+        if (off && *off >= 4 && sameStrain < 3)
+            lines[i].reasons.push_back(SlipReason::FarFromDoubleDummy);
     }
 
     std::vector<double> scores;
@@ -94,10 +136,40 @@ void MarkLikelySlips(std::vector<TravellerLine> &lines)
         for (double s : scores)
             deviations.push_back(std::abs(s - m));
         const double limit = std::max(1000.0, 5 * median(deviations));
-        for (TravellerLine &l : lines)
-            if (l.nsScore && std::abs(*l.nsScore - m) >= limit)
+        for (size_t i = 0; i < lines.size(); ++i) {
+            TravellerLine &l = lines[i];
+            if (!l.nsScore || std::abs(*l.nsScore - m) < limit || !played[i])
+                continue;
+            // A different contract explains a different score: only a line
+            // that also lies far from double dummy, or (the deal unknown) is
+            // declared by the side that declares at few other tables.
+            bool odd = false;
+            if (const std::optional<int> off = offDoubleDummy(i)) {
+                odd = *off >= 3;
+            } else {
+                int others = 0, sameSide = 0;
+                for (size_t k = 0; k < lines.size(); ++k)
+                    if (k != i && played[k]) {
+                        ++others;
+                        if (played[k]->northSouth == played[i]->northSouth)
+                            ++sameSide;
+                    }
+                odd = others > 0 && sameSide * 4 <= others;
+            }
+            if (odd)
                 l.reasons.push_back(SlipReason::ScoreFarOff);
+        }
     }
+    for (TravellerLine &l : lines)
+        std::sort(l.reasons.begin(), l.reasons.end());
+}
+
+std::optional<int> DoubleDummyTricks(const TravellerLine &line, const DdTable &table)
+{
+    const std::optional<Played> p = playedOf(line);
+    if (!p)
+        return std::nullopt;
+    return table.at(p->strain, p->declarer);
 }
 
 void SortTraveller(std::vector<TravellerLine> &lines)

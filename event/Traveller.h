@@ -1,6 +1,7 @@
 #pragma once
 
 #include "event/CellId.h"
+#include "files/deals/BoardDeal.h"
 #include "files/results/RowRecords.h"
 
 #include <QString>
@@ -8,11 +9,14 @@
 #include <optional>
 #include <vector>
 
-// Why a line of a traveller looks like a slip at a terminal.
+// Why a line of a traveller looks like a slip at a terminal, the strongest
+// first.
 enum class SlipReason {
-    SidesSwapped, // the other side declares this strain at most tables
-    TricksFarOff, // 3 or more tricks from every other table in this contract
-    ScoreFarOff,  // the score lies far outside the others'
+    LeadNotInHand,      // the lead card is not in the hand on declarer's left (the deal known)
+    SidesSwapped,       // the other side declares this strain at most tables
+    TricksFarOff,       // 3 or more tricks from every other table in this contract
+    ScoreFarOff,        // the score lies far outside the others', and its side is the odd one
+    FarFromDoubleDummy, // 4 or more tricks from double dummy, with few tables to compare
 };
 
 // One board's results, table by table, as the director reads them on a
@@ -40,22 +44,42 @@ struct TravellerLine
     // North-South's score as a number where a contract was played or passed;
     // none for averages, split scores and what brix cannot score.
     std::optional<int32_t> nsScore;
-    std::vector<SlipReason> reasons; // empty for a line that looks right
+    // With the deal known: the tricks declarer takes double dummy in the
+    // contract's strain, and the seat that holds the lead card.
+    std::optional<int> ddTricks;
+    std::optional<Seat> leadHolder;
+    std::vector<SlipReason> reasons; // empty for a line that looks right, the strongest first
 
     bool marked() const { return !reasons.empty(); }
 };
 
-// The rules, quiet on boards with few results:
+// The rules, quiet on ordinary club bridge: a different contract explains a
+// different score, and a result a few tricks from double dummy is bridge,
+// not a slip, unless more speaks against it.
+//  - lead not in hand (the deal known): the lead card is held by another seat
+//    than the one on declarer's left; either the declarer or the lead was
+//    typed wrong;
 //  - sides swapped: at least 3 other tables declared the same strain and
-//    three quarters of them from the other side;
-//  - tricks far off: at least 2 other tables played the same level and strain,
-//    and this one took 3 or more tricks more or fewer than every one of them;
-//  - score far off: at least 5 results with a score, and this one lies at
-//    least max(1000, 5 x the median absolute deviation) from the median.
-// An overtrick or an undertrick more than the others, one table going down in
-// the contract the others make, part scores in different strains, a sacrifice
-// doubled: none of these is far enough to be marked.
-void MarkLikelySlips(std::vector<TravellerLine> &lines);
+//    three quarters of them from the other side; with the deal known, only
+//    when the declarer typed would take 3 or more tricks fewer or more than
+//    the result double dummy;
+//  - tricks far off: at least 2 other tables played the same level and
+//    strain, and this one took 3 or more tricks more or fewer than every one
+//    of them; with the deal known, only when it is also 3 or more from
+//    double dummy;
+//  - score far off: at least 5 results with a score, this one at least
+//    max(1000, 5 x the median absolute deviation) from the median, and
+//    declared by the side that declares at no more than a quarter of the
+//    other tables (with the deal known: 3 or more tricks from double dummy);
+//  - far from double dummy (the deal known): 4 or more tricks from double
+//    dummy on a board with fewer than 3 other results in the same strain.
+// `deal` may be nothing (no deal loaded) or lack its analysis; the rules that
+// need it then stay quiet. Each line's ddTricks and leadHolder are filled.
+void MarkLikelySlips(std::vector<TravellerLine> &lines, const BoardDeal *deal = nullptr);
+
+// The tricks the line's declarer takes double dummy in its contract's strain;
+// nothing for a line without a played contract.
+std::optional<int> DoubleDummyTricks(const TravellerLine &line, const DdTable &table);
 
 // Sorts by North-South's score, highest first; lines without a number last,
 // each group by section and table.

@@ -4,8 +4,8 @@
 // directory for the files a director names, and a director that answers from
 // the input without ever blocking.
 
-#include "event/ScriptedPrompts.h"
 #include "base/BrixError.h"
+#include "event/ScriptedPrompts.h"
 #include "files/tournament/SectorCheck.h"
 
 #include <QByteArray>

@@ -4,8 +4,8 @@
 // Input: the file. The identifiers looked up are taken from the file itself
 // (so that lookups hit) and from its last bytes (so that they mostly miss).
 
-#include "fuzz/FuzzSupport.h"
 #include "files/players/NamesFiles.h"
+#include "fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

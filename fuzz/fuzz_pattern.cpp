@@ -4,8 +4,8 @@
 // regular sections 0..2, rounds 1..4), the rest is the pattern file.
 // A pattern that loads must survive being written and read again.
 
-#include "fuzz/FuzzSupport.h"
 #include "files/tournament/TText.h"
+#include "fuzz/FuzzSupport.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 // the control byte are also described directly as one score word and one
 // contract record.
 
-#include "fuzz/FuzzSupport.h"
 #include "files/results/ResultView.h"
+#include "fuzz/FuzzSupport.h"
 
 #include <QtEndian>
 

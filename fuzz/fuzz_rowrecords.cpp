@@ -4,11 +4,11 @@
 // of board number, then contract, declarer, result, lead and remarks
 // separated by NUL bytes.
 
-#include "fuzz/FuzzSupport.h"
-#include "fuzz/FuzzText.h"
 #include "files/results/ResultView.h"
 #include "files/results/RowRecords.h"
 #include "files/results/ScoreProvider.h"
+#include "fuzz/FuzzSupport.h"
+#include "fuzz/FuzzText.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

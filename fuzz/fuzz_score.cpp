@@ -3,9 +3,9 @@
 // Input: four bytes board, four bytes result, one control byte (bit 0: text
 // as raw UTF-16), then the contract text.
 
+#include "files/results/ScoreProvider.h"
 #include "fuzz/FuzzSupport.h"
 #include "fuzz/FuzzText.h"
-#include "files/results/ScoreProvider.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

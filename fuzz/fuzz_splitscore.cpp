@@ -2,9 +2,9 @@
 //
 // Input: one control byte (bit 0: raw UTF-16), then the text.
 
+#include "files/results/ResultFiles.h"
 #include "fuzz/FuzzSupport.h"
 #include "fuzz/FuzzText.h"
-#include "files/results/ResultFiles.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -1,8 +1,8 @@
 // TText over arbitrary bytes: every way of walking the data must end, and
 // ReadNumber must agree with a plain reading of the token it consumed.
 
-#include "fuzz/FuzzSupport.h"
 #include "files/tournament/TText.h"
+#include "fuzz/FuzzSupport.h"
 
 #include <limits>
 

@@ -10,9 +10,9 @@
 // input, but the pattern the director chooses to load or save in the sector
 // check grid, which is a file he names.
 
-#include "fuzz/FuzzSupport.h"
 #include "files/tournament/TournamentReader.h"
 #include "files/tournament/TournamentSource.h"
+#include "fuzz/FuzzSupport.h"
 
 namespace {
 

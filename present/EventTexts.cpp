@@ -41,9 +41,19 @@ QString score(const RowRecords &r, bool wrongLines)
     return QString();
 }
 
-QString slip(SlipReason reason)
+QString slip(SlipReason reason, const TravellerLine &line)
 {
     switch (reason) {
+    case SlipReason::LeadNotInHand: {
+        const QString declarer = line.declarer.trimmed().toUpper();
+        const std::optional<Seat> d = declarer.size() == 1 ? seatFromLetter(declarer.at(0)) : std::nullopt;
+        return QStringLiteral("wist %1 jest w ręce %2, nie %3 na lewo od rozgrywającego %4: zły rozgrywający albo wist")
+            .arg(line.lead.trimmed().toUpper(), line.leadHolder ? QString(seatLetter(*line.leadHolder)) : QStringLiteral("?"),
+                 d ? QString(seatLetter(nextSeat(*d))) : QStringLiteral("?"), declarer);
+    }
+    case SlipReason::FarFromDoubleDummy:
+        return QStringLiteral("wynik daleko od analizy na widne karty (%1 lew): warto sprawdzić")
+            .arg(line.ddTricks.value_or(0));
     case SlipReason::SidesSwapped:
         return QStringLiteral("rozgrywa inna linia niż przy większości stołów w tym kolorze (zamienione NS i EW?)");
     case SlipReason::TricksFarOff:
@@ -67,9 +77,64 @@ QStringList travellerCells(const TravellerLine &l, bool isPairs)
 {
     QStringList reasons;
     for (const SlipReason r : l.reasons)
-        reasons << slip(r);
+        reasons << slip(r, l);
     return {QString::number(l.cell.round), l.table.trimmed(), players(l, isPairs), l.contract, l.declarer,
-            l.result, l.lead, score(l.records, l.wrongLines), reasons.join(QStringLiteral("; "))};
+            l.result, l.lead, score(l.records, l.wrongLines), l.ddTricks ? QString::number(*l.ddTricks) : QString(),
+            reasons.join(QStringLiteral("; "))};
+}
+
+QString strain(Strain s)
+{
+    static const char16_t *const symbols[] = {u"♠", u"♥", u"♦", u"♣", u"BA"};
+    return QString::fromUtf16(symbols[int(s) % 5]);
+}
+
+QString hand(const Deal &deal, Seat seat)
+{
+    QStringList suits;
+    for (int s = 0; s < 4; ++s) {
+        const QString cards = suitText(deal.at(seat, Suit(s)));
+        suits << strain(Strain(s)) + (cards.isEmpty() ? QStringLiteral("—") : cards);
+    }
+    return suits.join(QLatin1Char(' '));
+}
+
+QString vulnerability(Vulnerability v)
+{
+    switch (v) {
+    case Vulnerability::None:
+        return QStringLiteral("obie przed");
+    case Vulnerability::NorthSouth:
+        return QStringLiteral("NS po");
+    case Vulnerability::EastWest:
+        return QStringLiteral("EW po");
+    case Vulnerability::Both:
+        return QStringLiteral("obie po");
+    }
+    return QString();
+}
+
+QString parContract(const ParContract &c)
+{
+    QString seats;
+    for (const Seat s : c.seats)
+        seats += seatLetter(s);
+    QString text = QString::number(c.level) + strain(c.strain) + (c.doubled ? QStringLiteral("x") : QString())
+        + QLatin1Char(' ') + seats;
+    if (c.overTricks > 0)
+        text += QStringLiteral(" +%1").arg(c.overTricks);
+    if (c.underTricks > 0)
+        text += QStringLiteral(" -%1").arg(c.underTricks);
+    return text;
+}
+
+QString par(const ParResult &p)
+{
+    QStringList contracts;
+    for (const ParContract &c : p.contracts)
+        contracts << parContract(c);
+    const QString score = p.score > 0 ? QStringLiteral("+%1").arg(p.score) : QString::number(p.score);
+    return contracts.isEmpty() ? score : score + QStringLiteral(" (") + contracts.join(QStringLiteral("; ")) + QLatin1Char(')');
 }
 
 QString cellDetails(const EventRecord &record, int column, int row)
@@ -100,6 +165,15 @@ QString cellDetails(const EventRecord &record, int column, int row)
             played << QStringLiteral("wist %1").arg(c->received.lead.trimmed());
         lines << capitalised(played.join(QStringLiteral(", ")))
               << QStringLiteral("Zapis NS: %1").arg(score(c->records, remarks == QLatin1String("*")));
+        // The deal known: what its contract takes double dummy.
+        if (const BoardDeal *d = record.deal(seat->cell.board, seat->cell.section); d && d->dd) {
+            TravellerLine line;
+            line.contract = c->received.contract;
+            line.declarer = c->received.declarer;
+            line.result = c->received.result;
+            if (const std::optional<int> tricks = DoubleDummyTricks(line, *d->dd))
+                lines << QStringLiteral("Na widne karty: %1 lew").arg(*tricks);
+        }
     }
     if (c->corrected)
         lines << QStringLiteral("Wynik poprawiony");

@@ -16,15 +16,29 @@ namespace EventTexts {
 // rozpoznany"; empty for an empty slot.
 QString score(const RowRecords &records, bool wrongLines);
 
-// Why a line looks like a slip.
-QString slip(SlipReason reason);
+// Why a line looks like a slip. The lead's reason names the seat that holds
+// the card and the one that should have led.
+QString slip(SlipReason reason, const TravellerLine &line);
 
 // Who played a line: "12-7" (NS-EW), in an individual event "1-2-3-4" (N-E-S-W).
 QString players(const TravellerLine &line, bool isPairs);
 
 // A traveller line's cells, in the columns of the traveller: round, table,
-// players, contract, declarer, result, lead, NS score, the reasons.
+// players, contract, declarer, result, lead, NS score, the tricks double
+// dummy (empty without a deal), the reasons.
 QStringList travellerCells(const TravellerLine &line, bool isPairs);
+
+// The deal of a board, for people.
+// A hand with the suits' symbols: "♠AKQ ♥JT9 ♦876 ♣5432", "—" for a void.
+QString hand(const Deal &deal, Seat seat);
+// "obie przed", "NS po", "EW po", "obie po".
+QString vulnerability(Vulnerability v);
+// A par contract: "4♠ NS", "5♦x E -2", "3BA N +1".
+QString parContract(const ParContract &contract);
+// "+420 (4♠ NS)", "-1100 (6♥ EW; 7♣x NS -4)": North-South's par and its contracts.
+QString par(const ParResult &par);
+// A strain with its symbol: "♠", "♥", "♦", "♣", "BA".
+QString strain(Strain strain);
 
 // What a data cell's tool tip says: the result in Tarn's files (contract,
 // declarer, result, lead, North-South's score, who played, corrected or

@@ -1,11 +1,11 @@
 #include "app/bmsim/BmSimulator.h"
 
+#include "app/bmsim/PlayerRoster.h"
+#include "app/bmsim/SimRandom.h"
+#include "base/BrixError.h"
 #include "bws/BwsDatabase.h"
 #include "bws/ReceivedData.h"
 #include "bws/RoundData.h"
-#include "base/BrixError.h"
-#include "app/bmsim/PlayerRoster.h"
-#include "app/bmsim/SimRandom.h"
 
 #include <QDate>
 #include <QDeadlineTimer>

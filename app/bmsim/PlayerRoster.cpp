@@ -1,8 +1,8 @@
 #include "app/bmsim/PlayerRoster.h"
 
+#include "base/BrixError.h"
 #include "bws/BwsDatabase.h"
 #include "bws/BwsSchema.h"
-#include "base/BrixError.h"
 
 #include <QFileInfo>
 #include <QStringList>

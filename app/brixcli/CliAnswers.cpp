@@ -1,9 +1,9 @@
 #include "app/brixcli/CliAnswers.h"
 
-#include "event/EventSettings.h"
+#include "app/brixcli/Command.h"
 #include "base/BrixError.h"
 #include "base/CommandLine.h"
-#include "app/brixcli/Command.h"
+#include "event/EventSettings.h"
 #include "files/tournament/NonTypical.h"
 #include "files/tournament/SectorCheck.h"
 

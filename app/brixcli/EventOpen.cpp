@@ -1,12 +1,12 @@
 #include "app/brixcli/EventOpen.h"
 
-#include "bws/BwsDatabase.h"
-#include "event/EventState.h"
+#include "app/brixcli/Command.h"
 #include "base/BrixError.h"
 #include "base/CommandLine.h"
 #include "base/Numbers.h"
 #include "base/TarnPath.h"
-#include "app/brixcli/Command.h"
+#include "bws/BwsDatabase.h"
+#include "event/EventState.h"
 
 OpenEvent::OpenEvent(const QString &bwsPath, const CommandLine &args)
 {

@@ -1,12 +1,12 @@
-#include "bws/Clients.h"
-#include "event/BuildBws.h"
-#include "event/OpenBws.h"
+#include "app/brixcli/CliAnswers.h"
+#include "app/brixcli/Command.h"
 #include "base/BrixError.h"
 #include "base/CommandLine.h"
 #include "base/MessageTexts.h"
-#include "app/brixcli/CliAnswers.h"
-#include "app/brixcli/Command.h"
 #include "base/RunSettings.h"
+#include "bws/Clients.h"
+#include "event/BuildBws.h"
+#include "event/OpenBws.h"
 #include "files/tournament/TournamentState.h"
 
 namespace {

@@ -1,9 +1,9 @@
-#include "base/CommandLine.h"
 #include "app/brixcli/Command.h"
 #include "app/brixcli/EventOpen.h"
+#include "base/CommandLine.h"
 
-#include "event/ResultCheck.h"
 #include "base/BrixError.h"
+#include "event/ResultCheck.h"
 
 namespace {
 int run(const QStringList &argv, QTextStream &out)

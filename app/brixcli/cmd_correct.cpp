@@ -1,14 +1,14 @@
-#include "base/CommandLine.h"
-#include "base/Numbers.h"
 #include "app/brixcli/Command.h"
 #include "app/brixcli/EventOpen.h"
+#include "base/CommandLine.h"
+#include "base/Numbers.h"
 
-#include "event/Placement.h"
+#include "base/BrixError.h"
+#include "bws/ReceivedData.h"
 #include "event/ClearMarks.h"
 #include "event/CorrectResult.h"
+#include "event/Placement.h"
 #include "event/ScriptedPrompts.h"
-#include "bws/ReceivedData.h"
-#include "base/BrixError.h"
 
 namespace {
 int run(const QStringList &argv, QTextStream &out)

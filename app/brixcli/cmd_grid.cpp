@@ -1,6 +1,6 @@
-#include "base/CommandLine.h"
 #include "app/brixcli/Command.h"
 #include "app/brixcli/EventOpen.h"
+#include "base/CommandLine.h"
 
 #include "event/StatusGrid.h"
 #include "present/EventTexts.h"

@@ -1,8 +1,8 @@
-#include "event/OpenTournament.h"
-#include "base/BrixError.h"
-#include "base/CommandLine.h"
 #include "app/brixcli/CliAnswers.h"
 #include "app/brixcli/Command.h"
+#include "base/BrixError.h"
+#include "base/CommandLine.h"
+#include "event/OpenTournament.h"
 #include "files/tournament/TournamentReader.h"
 #include "files/tournament/TournamentState.h"
 

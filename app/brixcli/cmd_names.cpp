@@ -1,12 +1,12 @@
-#include "base/CommandLine.h"
 #include "app/brixcli/CliAnswers.h"
 #include "app/brixcli/Command.h"
 #include "app/brixcli/EventOpen.h"
+#include "base/CommandLine.h"
 
-#include "event/ReadIdentifiers.h"
 #include "base/BrixError.h"
 #include "base/StoredPaths.h"
 #include "base/TarnPath.h"
+#include "event/ReadIdentifiers.h"
 
 #include <QDir>
 

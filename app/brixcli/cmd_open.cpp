@@ -1,6 +1,6 @@
-#include "base/CommandLine.h"
 #include "app/brixcli/CliAnswers.h"
 #include "app/brixcli/Command.h"
+#include "base/CommandLine.h"
 #include "base/RunSettings.h"
 
 #include "bws/Clients.h"

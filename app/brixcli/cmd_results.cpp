@@ -1,10 +1,10 @@
-#include "base/CommandLine.h"
 #include "app/brixcli/Command.h"
+#include "base/CommandLine.h"
 
-#include "event/EventState.h"
-#include "files/results/ResultView.h"
 #include "base/BrixError.h"
 #include "base/TarnPath.h"
+#include "event/EventState.h"
+#include "files/results/ResultView.h"
 #include "files/tournament/TournamentState.h"
 
 #include <QFileInfo>

@@ -1,9 +1,9 @@
 #include "app/brixcli/Command.h"
 
-#include "files/results/ScoreProvider.h"
 #include "base/BrixError.h"
 #include "base/CommandLine.h"
 #include "base/Numbers.h"
+#include "files/results/ScoreProvider.h"
 
 #include <QByteArrayList>
 #include <QFile>

@@ -1,11 +1,11 @@
-#include "base/CommandLine.h"
 #include "app/brixcli/Command.h"
 #include "app/brixcli/EventOpen.h"
+#include "base/CommandLine.h"
 
+#include "base/BrixError.h"
 #include "event/StatusGrid.h"
 #include "event/TransferPass.h"
 #include "files/results/ResultView.h"
-#include "base/BrixError.h"
 
 #include <QThread>
 #include <atomic>

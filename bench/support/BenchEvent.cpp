@@ -1,8 +1,8 @@
 #include "bench/support/BenchEvent.h"
 
+#include "base/BrixError.h"
 #include "event/EventState.h"
 #include "event/TransferPass.h"
-#include "base/BrixError.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "bws/BwsDatabase.h"
-#include "tests/support/event/EventFixture.h"
 #include "files/tournament/TournamentState.h"
+#include "tests/support/event/EventFixture.h"
 
 #include <QElapsedTimer>
 #include <functional>

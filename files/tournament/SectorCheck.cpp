@@ -144,7 +144,7 @@ void StringGrid1SetEditText(SectorCheckGrid &grid, int column, int row, const QS
         return;
     for (int32_t i = row + 1; i <= grid.entryCount; ++i) {
         if (column == 2) {
-            v = v - 1 < 1 ? grid.entryCount : v - 1;
+            v = v <= 1 ? grid.entryCount : v - 1;
         } else {
             v = int64_t(v) + 1 > grid.boardSetCount ? 1 : v + 1;
         }

@@ -111,36 +111,30 @@ void TMyDlgForm::keyPressEvent(QKeyEvent *event)
 
 void TMyDlgForm::setKind(MessageKind kind)
 {
-    QStyle::StandardPixmap stock;
-    QString caption;
-    switch (kind) {
-    case MessageKind::Warning:
-        caption = QStringLiteral("UWAGA!");
-        stock = QStyle::SP_MessageBoxWarning;
-        break;
-    case MessageKind::Error:
-        caption = QStringLiteral("BŁĄD!");
-        stock = QStyle::SP_MessageBoxCritical;
-        break;
-    case MessageKind::Information:
-        caption = QStringLiteral("INFO!");
-        stock = QStyle::SP_MessageBoxInformation;
-        break;
-    case MessageKind::Confirmation:
-        caption = QStringLiteral("POTWIERDŻ!");
-        stock = QStyle::SP_MessageBoxQuestion;
-        break;
-    case MessageKind::Custom:
+    // Each kind's caption and stock icon; a custom message shows the
+    // program's own.
+    static const struct
+    {
+        MessageKind kind;
+        const char *caption;
+        QStyle::StandardPixmap stock;
+    } looks[] = {{MessageKind::Warning, "UWAGA!", QStyle::SP_MessageBoxWarning},
+                 {MessageKind::Error, "BŁĄD!", QStyle::SP_MessageBoxCritical},
+                 {MessageKind::Information, "INFO!", QStyle::SP_MessageBoxInformation},
+                 {MessageKind::Confirmation, "POTWIERDŻ!", QStyle::SP_MessageBoxQuestion}};
+    if (kind == MessageKind::Custom) {
         setWindowTitle(QGuiApplication::applicationDisplayName());
         m_icon->setPixmap(applicationIcon());
         m_icon->resize(m_icon->pixmap().size());
         return;
-    default:
-        return;
     }
-    setWindowTitle(caption);
-    m_icon->setPixmap(style()->standardIcon(stock, nullptr, this).pixmap(IconSize, IconSize));
-    m_icon->resize(m_icon->pixmap().size());
+    for (const auto &look : looks) {
+        if (look.kind != kind)
+            continue;
+        setWindowTitle(QString::fromUtf8(look.caption));
+        m_icon->setPixmap(style()->standardIcon(look.stock, nullptr, this).pixmap(IconSize, IconSize));
+        m_icon->resize(m_icon->pixmap().size());
+    }
 }
 
 void TMyDlgForm::layOut(unsigned buttons)

@@ -1,7 +1,7 @@
 #include "gui/event/CorrectionDialog.h"
 
-#include "event/Corrections.h"
 #include "base/MessageTexts.h"
+#include "event/Corrections.h"
 #include "gui/common/DialogSeam.h"
 #include "gui/common/FormFont.h"
 #include "gui/common/Guarded.h"

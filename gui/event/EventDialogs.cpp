@@ -1,8 +1,8 @@
 #include "gui/event/EventDialogs.h"
 
+#include "files/tournament/TournamentState.h"
 #include "gui/common/FormFont.h"
 #include "present/EventTexts.h"
-#include "files/tournament/TournamentState.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -15,6 +15,35 @@
 
 #include <algorithm>
 
+namespace {
+
+// A dialog's table over a row of its label and buttons, "Zamknij" last.
+void layOut(QDialog *dialog, QTableWidget *table, QLabel *label, QPushButton *button = nullptr)
+{
+    auto *close = new QPushButton(QStringLiteral("Zamknij"), dialog);
+    close->setObjectName(QStringLiteral("btnClose"));
+    QObject::connect(close, &QPushButton::clicked, dialog, &QDialog::accept);
+    auto *row = new QHBoxLayout;
+    row->addWidget(label, 1);
+    if (button)
+        row->addWidget(button);
+    row->addWidget(close);
+    auto *layout = new QVBoxLayout(dialog);
+    layout->addWidget(table, 1);
+    layout->addLayout(row);
+}
+
+// Wide enough for every column of the table, within bounds.
+int widthFor(const QTableWidget *table, int least, int most)
+{
+    int width = 40;
+    for (int c = 0; c < table->columnCount(); ++c)
+        width += table->columnWidth(c);
+    return std::clamp(width, least, most);
+}
+
+} // namespace
+
 TfrmTraveller::TfrmTraveller(const EventRecord &record, int32_t boardNumber,
                              std::function<void(const CellId &)> correct, QWidget *parent)
     : QDialog(parent), m_record(record), m_board(boardNumber), m_correct(std::move(correct))
@@ -26,11 +55,16 @@ TfrmTraveller::TfrmTraveller(const EventRecord &record, int32_t boardNumber,
 
     m_table = new QTableWidget(this);
     m_table->setObjectName(QStringLiteral("TravellerTable"));
-    m_table->setColumnCount(9);
+    m_table->setColumnCount(10);
     m_table->setHorizontalHeaderLabels({QStringLiteral("Runda"), QStringLiteral("Stół"),
                                         isPairs ? QStringLiteral("Pary") : QStringLiteral("Gracze"),
                                         QStringLiteral("Kontrakt"), QStringLiteral("Rozgr."), QStringLiteral("Wynik"),
-                                        QStringLiteral("Wist"), QStringLiteral("Zapis NS"), QStringLiteral("Uwagi")});
+                                        QStringLiteral("Wist"), QStringLiteral("Zapis NS"), QStringLiteral("Na widne"),
+                                        QStringLiteral("Uwagi")});
+    m_deal = new QLabel(this);
+    m_deal->setObjectName(QStringLiteral("TravellerDeal"));
+    m_deal->setTextFormat(Qt::RichText);
+    m_deal->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_table->verticalHeader()->hide();
     m_table->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -46,30 +80,18 @@ TfrmTraveller::TfrmTraveller(const EventRecord &record, int32_t boardNumber,
     m_correctButton = new QPushButton(QStringLiteral("Popraw zapis"), this);
     m_correctButton->setObjectName(QStringLiteral("btnCorrect"));
     connect(m_correctButton, &QPushButton::clicked, this, [this] { correctSelected(); });
-    auto *close = new QPushButton(QStringLiteral("Zamknij"), this);
-    close->setObjectName(QStringLiteral("btnClose"));
-    connect(close, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_table, &QTableWidget::itemSelectionChanged, this,
             [this] { m_correctButton->setEnabled(!m_table->selectedItems().isEmpty()); });
-
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(m_summary, 1);
-    buttons->addWidget(m_correctButton);
-    buttons->addWidget(close);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(m_table, 1);
-    layout->addLayout(buttons);
+    layOut(this, m_table, m_summary, m_correctButton);
+    static_cast<QVBoxLayout *>(layout())->insertWidget(0, m_deal);
     reload();
     connect(&m_record, &EventRecord::changed, this, [this](const EventChange &change) {
-        if (change.everyCell || change.boards.count(m_board))
+        if (change.everyCell || change.boards.count(m_board) || (change.deals && change.boards.empty()))
             reload();
     });
     // Every column and up to 16 lines in view.
-    int width = 40;
-    for (int c = 0; c < m_table->columnCount(); ++c)
-        width += m_table->columnWidth(c);
     const int rows = std::max<int>(4, std::min<int>(int(m_shown.size()), 16));
-    resize(std::clamp(width, 560, 1100),
+    resize(widthFor(m_table, 560, 1100),
            m_table->horizontalHeader()->height() + rows * m_table->verticalHeader()->defaultSectionSize() + 64);
 }
 
@@ -85,10 +107,10 @@ void TfrmTraveller::reload()
         const QStringList cells = EventTexts::travellerCells(l, m_record.state().isPairs);
         QStringList reasons;
         for (const SlipReason r : l.reasons)
-            reasons << EventTexts::slip(r);
+            reasons << EventTexts::slip(r, l);
         for (int c = 0; c < cells.size(); ++c) {
             auto *item = new QTableWidgetItem(cells.at(c));
-            if (c < 8)
+            if (c < 9)
                 item->setTextAlignment(Qt::AlignCenter);
             if (l.marked()) {
                 item->setBackground(QColor::fromRgb(MarkedColour));
@@ -105,7 +127,43 @@ void TfrmTraveller::reload()
                                    : QStringLiteral("wyników: %1, do sprawdzenia: %2").arg(m_shown.size()).arg(marked));
     if (selected >= 0 && selected < m_table->rowCount())
         m_table->selectRow(selected);
+    showDeal();
     m_correctButton->setEnabled(!m_table->selectedItems().isEmpty());
+}
+
+void TfrmTraveller::showDeal()
+{
+    const BoardDeal *d = m_record.deal(m_board);
+    m_deal->setVisible(d != nullptr);
+    if (!d)
+        return;
+    // The four hands as they sit at the table, North at the top; beside them
+    // the tricks each hand takes double dummy and the par.
+    auto cell = [](const QString &text) { return QStringLiteral("<td>%1</td>").arg(text.toHtmlEscaped()); };
+    auto handOf = [&](Seat seat) {
+        return QStringLiteral("<b>%1</b> ").arg(seatLetter(seat)) + EventTexts::hand(d->deal, seat).toHtmlEscaped();
+    };
+    QString html = QStringLiteral("<table cellspacing=\"4\"><tr><td>%1<br>%2</td><td>%3</td><td></td><td rowspan=\"3\">")
+                       .arg(QStringLiteral("Rozdaje %1").arg(seatLetter(m_record.dealerOf(m_board))),
+                            EventTexts::vulnerability(m_record.vulnerabilityOf(m_board)), handOf(Seat::North));
+    if (d->dd) {
+        html += QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"2\"><tr><td></td>");
+        for (int s = 0; s < 5; ++s)
+            html += cell(EventTexts::strain(Strain(s)));
+        html += QStringLiteral("</tr>");
+        for (const Seat seat : {Seat::North, Seat::South, Seat::East, Seat::West}) {
+            html += QStringLiteral("<tr>") + cell(QString(seatLetter(seat)));
+            for (int s = 0; s < 5; ++s)
+                html += cell(QString::number(d->dd->at(Strain(s), seat)));
+            html += QStringLiteral("</tr>");
+        }
+        html += QStringLiteral("</table>");
+        if (d->par)
+            html += QStringLiteral("Par: ") + EventTexts::par(*d->par).toHtmlEscaped();
+    }
+    html += QStringLiteral("</td></tr><tr><td>%1</td><td></td><td>%2</td></tr><tr><td></td><td>%3</td><td></td></tr></table>")
+                .arg(handOf(Seat::West), handOf(Seat::East), handOf(Seat::South));
+    m_deal->setText(html);
 }
 
 void TfrmTraveller::correctSelected()
@@ -136,24 +194,13 @@ TfrmJournal::TfrmJournal(const EventRecord &record, QWidget *parent) : QDialog(p
     m_where = new QLabel(this);
     m_where->setObjectName(QStringLiteral("JournalPath"));
     m_where->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    auto *close = new QPushButton(QStringLiteral("Zamknij"), this);
-    close->setObjectName(QStringLiteral("btnClose"));
-    connect(close, &QPushButton::clicked, this, &QDialog::accept);
-    auto *bottom = new QHBoxLayout;
-    bottom->addWidget(m_where, 1);
-    bottom->addWidget(close);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(m_table, 1);
-    layout->addLayout(bottom);
+    layOut(this, m_table, m_where);
     reload();
     connect(&m_record, &EventRecord::changed, this, [this](const EventChange &change) {
         if (change.journal)
             reload();
     });
-    int width = 40;
-    for (int c = 0; c < m_table->columnCount(); ++c)
-        width += m_table->columnWidth(c);
-    resize(std::clamp(width, 600, 1100), 360);
+    resize(widthFor(m_table, 600, 1100), 360);
 }
 
 void TfrmJournal::reload()

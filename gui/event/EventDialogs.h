@@ -19,9 +19,14 @@ class QTableWidget;
 // dialog as the grid. The lines come from the event's record, and are read
 // again whenever the record says the board changed (a pass, a correction).
 //
+// With the board's deal known, "TravellerDeal" above the lines shows the four
+// hands, the dealer and vulnerability, the tricks each hand takes double
+// dummy in each strain and the par; each line says what its contract takes
+// double dummy.
+//
 // Its parts, by object name: "TravellerTable" (columns Runda, Stół, Pary or
-// Gracze, Kontrakt, Rozgr., Wynik, Wist, Zapis NS, Uwagi), "btnCorrect",
-// "btnClose".
+// Gracze, Kontrakt, Rozgr., Wynik, Wist, Zapis NS, Na widne, Uwagi),
+// "TravellerDeal", "btnCorrect", "btnClose".
 class TfrmTraveller : public QDialog
 {
     Q_OBJECT
@@ -44,10 +49,12 @@ private:
     const EventRecord &m_record;
     const int32_t m_board;
     std::function<void(const CellId &)> m_correct;
+    void showDeal();
     std::vector<TravellerLine> m_shown;
     QTableWidget *m_table = nullptr;
     QPushButton *m_correctButton = nullptr;
     QLabel *m_summary = nullptr;
+    QLabel *m_deal = nullptr;
 };
 
 // The event's journal ("Dziennik zmian"), read-only, the newest change

@@ -184,32 +184,40 @@ void StatusGridView::resetGeometry()
     m_pendingCells = 0;
 }
 
+namespace {
+int sizeAt(const std::vector<int> &sizes, int index)
+{
+    return index >= 0 && index < int(sizes.size()) ? sizes[size_t(index)] : 0;
+}
+} // namespace
+
+void StatusGridView::setSize(std::vector<int> &sizes, int index, int size)
+{
+    if (index < 0 || index >= int(sizes.size()))
+        return;
+    sizes[size_t(index)] = std::max(0, size);
+    updateScrollBars();
+    viewport()->update();
+}
+
 int StatusGridView::columnWidth(int column) const
 {
-    return column >= 0 && column < int(m_columnWidths.size()) ? m_columnWidths[size_t(column)] : 0;
+    return sizeAt(m_columnWidths, column);
 }
 
 void StatusGridView::setColumnWidth(int column, int width)
 {
-    if (column < 0 || column >= int(m_columnWidths.size()))
-        return;
-    m_columnWidths[size_t(column)] = std::max(0, width);
-    updateScrollBars();
-    viewport()->update();
+    setSize(m_columnWidths, column, width);
 }
 
 int StatusGridView::rowHeight(int row) const
 {
-    return row >= 0 && row < int(m_rowHeights.size()) ? m_rowHeights[size_t(row)] : 0;
+    return sizeAt(m_rowHeights, row);
 }
 
 void StatusGridView::setRowHeight(int row, int height)
 {
-    if (row < 0 || row >= int(m_rowHeights.size()))
-        return;
-    m_rowHeights[size_t(row)] = std::max(0, height);
-    updateScrollBars();
-    viewport()->update();
+    setSize(m_rowHeights, row, height);
 }
 
 std::vector<StatusGridView::Span> StatusGridView::shownSpans(const std::vector<int> &sizes, int first, int extent) const

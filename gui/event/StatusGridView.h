@@ -168,6 +168,7 @@ private:
     void gridReset();
 
     void resetGeometry();
+    void setSize(std::vector<int> &sizes, int index, int size);
     void updateScrollBars();
     void ensureVisible(GridCell cell);
     void updateCell(GridCell cell);

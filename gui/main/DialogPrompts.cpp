@@ -1,9 +1,9 @@
 #include "gui/main/DialogPrompts.h"
 
-#include "gui/settings/EventSettingsDialog.h"
-#include "gui/event/CorrectionDialog.h"
 #include "gui/common/FileDialog.h"
 #include "gui/common/MessageDialog.h"
+#include "gui/event/CorrectionDialog.h"
+#include "gui/settings/EventSettingsDialog.h"
 #include "gui/tournament/SectorCheckDialog.h"
 #include "gui/tournament/SectorKindDialog.h"
 

@@ -2,19 +2,20 @@
 
 #include "base/Numbers.h"
 
-#include "event/BuildBws.h"
-#include "event/ClearMarks.h"
-#include "event/CorrectResult.h"
-#include "event/OpenBws.h"
-#include "event/ReadIdentifiers.h"
-#include "present/EventTexts.h"
-#include "gui/event/EventDialogs.h"
-#include "gui/event/StatusGridView.h"
 #include "base/BrixError.h"
 #include "base/CommandLine.h"
 #include "base/MessageTexts.h"
 #include "base/StoredPaths.h"
+#include "base/UserSettings.h"
 #include "base/TarnPath.h"
+#include "event/BuildBws.h"
+#include "event/ClearMarks.h"
+#include "event/CorrectResult.h"
+#include "event/LoadDeals.h"
+#include "files/deals/PbnReader.h"
+#include "gui/event/DealAnalysis.h"
+#include "event/OpenBws.h"
+#include "event/ReadIdentifiers.h"
 #include "gui/common/AboutBox.h"
 #include "gui/common/DialogSeam.h"
 #include "gui/common/FileDialog.h"
@@ -23,8 +24,11 @@
 #include "gui/common/FormPictures.h"
 #include "gui/common/Guarded.h"
 #include "gui/common/MessageDialog.h"
+#include "gui/event/EventDialogs.h"
+#include "gui/event/StatusGridView.h"
 #include "gui/main/DialogPrompts.h"
 #include "gui/main/MainWindowPictures.h"
+#include "present/EventTexts.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -225,18 +229,23 @@ void TcollForm::buildControls()
     connect(Button1, &QPushButton::clicked, this, guarded([this] { Button1Click(); }));
     connect(Button2, &QPushButton::clicked, this, guarded([this] { BitBtn1Click(); }));
 
-    Label3 = new QLabel(this);
-    Label3->setObjectName(QStringLiteral("Label3"));
-    Label3->setAlignment(Qt::AlignCenter);
-    Label3->setAutoFillBackground(true);
-    QPalette status = Label3->palette();
-    status.setColor(QPalette::Window, SkyBlue);
-    status.setColor(QPalette::WindowText, Navy);
-    Label3->setPalette(status);
-    QFont statusFont = dialogFont();
-    statusFont.setBold(true);
-    Label3->setFont(statusFont);
-    Label3->hide();
+    // The status line and the counts beside it: bold navy on sky blue, centred.
+    auto statusLabel = [this](const char *name) {
+        auto *label = new QLabel(this);
+        label->setObjectName(QString::fromLatin1(name));
+        label->setAlignment(Qt::AlignCenter);
+        label->setAutoFillBackground(true);
+        QPalette status = label->palette();
+        status.setColor(QPalette::Window, SkyBlue);
+        status.setColor(QPalette::WindowText, Navy);
+        label->setPalette(status);
+        QFont bold = dialogFont();
+        bold.setBold(true);
+        label->setFont(bold);
+        label->hide();
+        return label;
+    };
+    Label3 = statusLabel("Label3");
 
     btnIDS = new QPushButton(glyphIdentifiers(), QStringLiteral("Czytaj identyfikatory"), this);
     btnIDS->setObjectName(QStringLiteral("btnIDS"));
@@ -248,19 +257,18 @@ void TcollForm::buildControls()
     CheckBoxCezar->setChecked(true);
     CheckBoxCezar->hide();
 
-    LabelCounts = new QLabel(this);
-    LabelCounts->setObjectName(QStringLiteral("LabelCounts"));
-    LabelCounts->setFont(statusFont);
-    LabelCounts->setPalette(status);
-    LabelCounts->setAutoFillBackground(true);
-    LabelCounts->setAlignment(Qt::AlignCenter);
+    LabelCounts = statusLabel("LabelCounts");
     LabelCounts->setWordWrap(true);
-    LabelCounts->hide();
 
     btnJournal = new QPushButton(QStringLiteral("Dziennik zmian"), this);
     btnJournal->setObjectName(QStringLiteral("btnJournal"));
     btnJournal->hide();
     connect(btnJournal, &QPushButton::clicked, this, guarded([this] { btnJournalClick(); }));
+
+    btnDeals = new QPushButton(QStringLiteral("Rozdania (PBN)"), this);
+    btnDeals->setObjectName(QStringLiteral("btnDeals"));
+    btnDeals->hide();
+    connect(btnDeals, &QPushButton::clicked, this, guarded([this] { btnDealsClick(); }));
 
     StringGrid1->setCellDetails(
         [this](int column, int row) { return EventTexts::cellDetails(m_session.record(), column, row); });
@@ -390,6 +398,8 @@ void TcollForm::placeAnchored()
     btnIDS->setGeometry(GridLeft, below, 150, 25);
     CheckBoxCezar->setGeometry(GridLeft + 160, below + 4, 100, 17);
     btnJournal->setGeometry(GridLeft + 270, below, std::max(120, btnJournal->sizeHint().width()), 25);
+    // The deals under the journal: beside it the smallest window has no room.
+    btnDeals->setGeometry(btnJournal->x(), below + 31, btnJournal->width(), 25);
     // The counts stand beside the status line, in the strip of the polling
     // controls, on as many lines as the strip needs, ending where it ends.
     const int countsWidth = std::max(40, width() - column - 4);
@@ -400,13 +410,32 @@ void TcollForm::placeAnchored()
 
 // Tool bar -----------------------------------------------------------------
 
-void TcollForm::Otwrz1Click()
+namespace {
+// The file the director chooses in the open dialog; empty when none.
+QString chooseFile(QWidget *parent, const QString &caption, const QString &filter, const QString &suffix,
+                   const QString &directory = QString())
 {
     FileDialog::Request request;
-    request.caption = QStringLiteral("Otwórz turniej Tarna");
-    request.filter = Msg::TarnTournaments + QStringLiteral("|*.inf;*.ind");
-    request.defaultSuffix = QStringLiteral("inf");
-    const QString chosen = FileDialog::getOpenFileName(this, request);
+    request.caption = caption;
+    request.filter = filter;
+    request.defaultSuffix = suffix;
+    request.directory = directory;
+    return FileDialog::getOpenFileName(parent, request);
+}
+
+QString boardList(const std::vector<int32_t> &boards)
+{
+    QStringList out;
+    for (const int32_t b : boards)
+        out << QString::number(b);
+    return out.join(QStringLiteral(", "));
+}
+} // namespace
+
+void TcollForm::Otwrz1Click()
+{
+    const QString chosen = chooseFile(this, QStringLiteral("Otwórz turniej Tarna"),
+                                      Msg::TarnTournaments + QStringLiteral("|*.inf;*.ind"), QStringLiteral("inf"));
     if (chosen.isEmpty())
         return;
 
@@ -421,11 +450,8 @@ void TcollForm::Otwrz1Click()
 
 void TcollForm::Otwrz2Click()
 {
-    FileDialog::Request request;
-    request.caption = QStringLiteral("Otwórz bazę pierniczkową");
-    request.filter = Msg::BwsDatabases + QStringLiteral("|*.bws");
-    request.defaultSuffix = QStringLiteral("bws");
-    const QString chosen = FileDialog::getOpenFileName(this, request);
+    const QString chosen = chooseFile(this, QStringLiteral("Otwórz bazę pierniczkową"),
+                                      Msg::BwsDatabases + QStringLiteral("|*.bws"), QStringLiteral("bws"));
     if (chosen.isEmpty())
         return;
 
@@ -472,6 +498,7 @@ void TcollForm::BuildGrid(const QString &bwsPath)
     Label3->clear();
     LabelCounts->show();
     btnJournal->show();
+    btnDeals->show();
     UpdateCounts();
     ToolButton2->setEnabled(false);
     ToolButton4->setEnabled(false);
@@ -677,6 +704,37 @@ void TcollForm::StringGrid1HeaderDblClick(int column)
         },
         this);
     execModal(traveller);
+}
+
+void TcollForm::btnDealsClick()
+{
+    UserSettings settings(QStringLiteral("QVX"), QStringLiteral("brix"));
+    const QString folder = settings.value(QStringLiteral("Deals/Folder")).toString();
+    const QString chosen = chooseFile(this, QStringLiteral("Rozdania z pliku PBN"),
+                                      QStringLiteral("Pliki rozdań|*.pbn"), QStringLiteral("pbn"),
+                                      folder.isEmpty() ? QFileInfo(m_state.tournamentBase).absolutePath() : folder);
+    if (chosen.isEmpty())
+        return;
+    settings.setValue(QStringLiteral("Deals/Folder"), QFileInfo(chosen).absolutePath());
+
+    const DealsPlan plan = PlanDeals(m_state, ReadPbnFile(chosen));
+    std::vector<Deal> deals;
+    for (const PbnBoard &b : plan.boards)
+        deals.push_back(b.deal);
+    const std::vector<DdTable> analysis = AnalyseOffTheWindow(this, deals);
+    DealsLoaded loaded;
+    withPollingOff([&] {
+        const WaitCursor wait;
+        loaded = LoadDeals(m_session, plan, analysis, QFileInfo(chosen).fileName());
+    });
+    QString text = QStringLiteral("Zapisano rozdania: %1 (w bazie pierniczkowej: %2 wierszy).")
+                       .arg(loaded.boards)
+                       .arg(loaded.rows);
+    if (!loaded.missing.empty())
+        text += QStringLiteral("\nBrak w pliku rozdań turnieju: %1.").arg(boardList(loaded.missing));
+    if (!loaded.ignored.empty())
+        text += QStringLiteral("\nPominięto rozdania spoza turnieju: %1.").arg(boardList(loaded.ignored));
+    m_prompts->showInfo(text);
 }
 
 void TcollForm::btnJournalClick()

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "event/EventSession.h"
 #include "base/RunSettings.h"
+#include "event/EventSession.h"
 #include "files/tournament/TournamentState.h"
 
 #include <QCoreApplication>
@@ -126,6 +126,9 @@ public:
     // header), the journal of changes, the counts beside the status line.
     void StringGrid1HeaderDblClick(int column);
     void btnJournalClick();
+    // "Rozdania": the deals of a PBN file (asked for, its folder remembered)
+    // analysed double dummy and stored in the .bws; what was stored is shown.
+    void btnDealsClick();
     void UpdateCounts();
     // Watching the .bws itself: a change runs a pass shortly after
     // (BRIX_WATCH_DELAY_MS, 150 ms by default), besides the timer.
@@ -185,5 +188,6 @@ private:
     QCheckBox *CheckBoxCezar = nullptr;
     QLabel *LabelCounts = nullptr;
     QPushButton *btnJournal = nullptr;
+    QPushButton *btnDeals = nullptr;
     QTimer *Timer1 = nullptr;
 };

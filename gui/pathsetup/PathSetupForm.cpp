@@ -1,6 +1,5 @@
 #include "gui/pathsetup/PathSetupForm.h"
 
-#include "gui/pathsetup/RegWarningForm.h"
 #include "base/StoredPaths.h"
 #include "gui/common/AboutBox.h"
 #include "gui/common/DialogSeam.h"
@@ -10,6 +9,7 @@
 #include "gui/common/FormPictures.h"
 #include "gui/common/GlyphAboveButton.h"
 #include "gui/common/Guarded.h"
+#include "gui/pathsetup/RegWarningForm.h"
 
 #include <QDir>
 #include <QLabel>

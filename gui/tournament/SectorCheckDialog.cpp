@@ -1,11 +1,11 @@
 #include "gui/tournament/SectorCheckDialog.h"
 
 #include "base/MessageTexts.h"
+#include "files/tournament/SectorCheck.h"
 #include "gui/common/DialogSeam.h"
 #include "gui/common/FormFont.h"
 #include "gui/common/FormFrame.h"
 #include "gui/common/Guarded.h"
-#include "files/tournament/SectorCheck.h"
 
 #include <QCheckBox>
 #include <QHeaderView>

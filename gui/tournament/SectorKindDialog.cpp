@@ -1,9 +1,9 @@
 #include "gui/tournament/SectorKindDialog.h"
 
 #include "base/MessageTexts.h"
+#include "files/tournament/NonTypical.h"
 #include "gui/common/DialogSeam.h"
 #include "gui/common/FormFont.h"
-#include "files/tournament/NonTypical.h"
 
 #include <QKeyEvent>
 #include <QLabel>

@@ -1,7 +1,7 @@
-#include "bws/BwsDatabase.h"
-#include "event/BuildBws.h"
 #include "base/BrixError.h"
 #include "base/RunSettings.h"
+#include "bws/BwsDatabase.h"
+#include "event/BuildBws.h"
 #include "files/tournament/TournamentState.h"
 
 #include "event/ScriptedPrompts.h"

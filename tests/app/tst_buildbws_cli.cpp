@@ -1,7 +1,7 @@
+#include "base/RunSettings.h"
 #include "bws/BwsDatabase.h"
 #include "bws/Clients.h"
 #include "event/OpenBws.h"
-#include "base/RunSettings.h"
 #include "files/tournament/TournamentState.h"
 // The command line's answers to the logic's questions, tested in this
 // process where no command reaches them with the data the test needs.

@@ -1,8 +1,8 @@
 #include "tests/support/TestFiles.h"
 #include "tests/support/ToolRun.h"
 
-#include "bws/BwsDatabase.h"
 #include "base/UserSettings.h"
+#include "bws/BwsDatabase.h"
 
 #include <QDir>
 #include <QFile>

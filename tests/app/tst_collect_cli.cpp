@@ -125,9 +125,9 @@ private slots:
         QVERIFY2(r.exitCode == 0, qPrintable(r.describe()));
         const QStringList lines = r.out.split('\n', Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 5);
-        QCOMPARE(lines.at(0), QStringLiteral("runda\tstół\tpary\tkontrakt\trozgrywa\twynik\twist\tzapis NS\tuwagi"));
-        QCOMPARE(lines.at(1), QStringLiteral("3\t3\t3-7\t4 S\tS\t+1\tHK\t450\t"));
-        QCOMPARE(lines.at(4), QStringLiteral("4\t2\t2-6\t4 S\tE\t=\tHK\t-420\trozgrywa inna linia niż przy większości stołów "
+        QCOMPARE(lines.at(0), QStringLiteral("runda\tstół\tpary\tkontrakt\trozgrywa\twynik\twist\tzapis NS\tna widne\tuwagi"));
+        QCOMPARE(lines.at(1), QStringLiteral("3\t3\t3-7\t4 S\tS\t+1\tHK\t450\t\t"));
+        QCOMPARE(lines.at(4), QStringLiteral("4\t2\t2-6\t4 S\tE\t=\tHK\t-420\t\trozgrywa inna linia niż przy większości stołów "
                                                  "w tym kolorze (zamienione NS i EW?)"));
         r = run({"traveller", ev.bwsPath(), "99"});
         QVERIFY2(r.exitCode == 1 && r.err.contains("no board 99"), qPrintable(r.describe()));

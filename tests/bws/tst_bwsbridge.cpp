@@ -5,17 +5,17 @@
 #include "tests/support/TestFiles.h"
 #include "tests/support/ToolRun.h"
 
+#include "base/BrixError.h"
+#include "base/RunSettings.h"
 #include "bridge/ConnectionStrings.h"
 #include "bridge/LockErrors.h"
-#include "base/RunSettings.h"
-#include "event/EventSession.h"
 #include "bws/BwsDatabase.h"
 #include "bws/BwsSchema.h"
 #include "bws/YesNo.h"
 #include "event/BuildBws.h"
+#include "event/EventSession.h"
 #include "event/StatusGrid.h"
 #include "event/TransferPass.h"
-#include "base/BrixError.h"
 
 #include <QDir>
 #include <QSqlDatabase>

@@ -1,7 +1,7 @@
-#include "bws/BwsDatabase.h"
-#include "bws/BwsSchema.h"
 #include "base/BrixError.h"
 #include "base/UserSettings.h"
+#include "bws/BwsDatabase.h"
+#include "bws/BwsSchema.h"
 #include "tests/support/HeldDatabase.h"
 
 #include "tests/support/TestFiles.h"

@@ -2,19 +2,19 @@
 #include "tests/support/HeldDatabase.h"
 #include "tests/support/TestFiles.h"
 
+#include "base/BrixError.h"
+#include "base/MessageTexts.h"
+#include "base/RunSettings.h"
+#include "base/TournamentFiles.h"
 #include "event/ClearMarks.h"
 #include "event/CorrectResult.h"
 #include "event/EventSession.h"
-#include "present/EventTexts.h"
 #include "event/EventState.h"
-#include "base/RunSettings.h"
-#include "base/TournamentFiles.h"
 #include "event/Journal.h"
 #include "event/ScriptedPrompts.h"
 #include "event/Traveller.h"
-#include "base/BrixError.h"
-#include "base/MessageTexts.h"
 #include "files/tournament/TournamentState.h"
+#include "present/EventTexts.h"
 
 #include <QDir>
 #include <QFile>
@@ -141,7 +141,7 @@ private slots:
             marks << l.marked();
             QStringList reasons;
             for (const SlipReason r : l.reasons)
-                reasons << EventTexts::slip(r);
+                reasons << EventTexts::slip(r, l);
             why << reasons.join(QLatin1Char('|'));
         }
         QVERIFY2(marks == expectedMarks(results), qPrintable(why.join(QStringLiteral(" / "))));

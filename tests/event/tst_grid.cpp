@@ -1,14 +1,14 @@
 #include "tests/support/event/EventFixture.h"
 
-#include "event/Placement.h"
+#include "base/BrixError.h"
 #include "base/RunSettings.h"
 #include "event/ClearMarks.h"
 #include "event/EventSession.h"
+#include "event/Placement.h"
 #include "event/ScriptedPrompts.h"
 #include "event/StatusGrid.h"
 #include "event/TransferPass.h"
 #include "gui/event/GridGeometry.h"
-#include "base/BrixError.h"
 
 #include <QTest>
 
@@ -203,13 +203,15 @@ private slots:
                 parts << "journal";
             if (c.lastPass)
                 parts << "pass";
+            if (c.deals)
+                parts << "deals";
             heard << parts.join(", ");
         });
         session.open(ev.bwsPath());
         QCOMPARE(heard, QStringList{"new event"});
         heard.clear();
         session.refresh();
-        QCOMPARE(heard, QStringList{"every cell, counts"});
+        QCOMPARE(heard, (QStringList{"every cell, counts", "deals"})); // none loaded: every board's none
 
         {
             auto db = ev.open();

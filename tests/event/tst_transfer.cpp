@@ -2,14 +2,14 @@
 #include "tests/support/HeldDatabase.h"
 #include "tests/support/TestFiles.h"
 
+#include "base/BrixError.h"
+#include "base/RunSettings.h"
 #include "bws/Clients.h"
+#include "event/EventSession.h"
 #include "event/EventState.h"
 #include "event/OpenBws.h"
-#include "base/RunSettings.h"
-#include "event/EventSession.h"
 #include "event/StatusGrid.h"
 #include "event/TransferPass.h"
-#include "base/BrixError.h"
 
 #include <QFile>
 #include <QSqlQuery>

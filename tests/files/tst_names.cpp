@@ -1,7 +1,7 @@
-#include "base/TournamentFiles.h"
-#include "files/players/NamesFiles.h"
 #include "base/BrixError.h"
+#include "base/TournamentFiles.h"
 #include "base/Win1250.h"
+#include "files/players/NamesFiles.h"
 
 #include "event/ScriptedPrompts.h"
 #include "tests/support/TestFiles.h"

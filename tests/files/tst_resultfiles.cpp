@@ -1,7 +1,7 @@
+#include "base/BrixError.h"
 #include "base/TournamentFiles.h"
 #include "files/results/ResultFiles.h"
 #include "files/results/ResultView.h"
-#include "base/BrixError.h"
 
 #include "tests/support/TestFiles.h"
 

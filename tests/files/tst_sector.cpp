@@ -1,6 +1,6 @@
-#include "event/OpenTournament.h"
 #include "base/BrixError.h"
 #include "base/MessageTexts.h"
+#include "event/OpenTournament.h"
 #include "files/tournament/NonTypical.h"
 #include "files/tournament/SectorCheck.h"
 #include "files/tournament/TournamentReader.h"

@@ -1,14 +1,14 @@
-#include "event/OpenTournament.h"
 #include "base/BrixError.h"
 #include "base/MessageTexts.h"
+#include "event/OpenTournament.h"
 #include "files/tournament/TournamentReader.h"
 #include "files/tournament/TournamentSource.h"
 #include "files/tournament/TournamentState.h"
 
 #include "event/ScriptedPrompts.h"
+#include "files/tournament/SectorCheck.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/ToolRun.h"
-#include "files/tournament/SectorCheck.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 #include "event/Corrections.h"
-#include "gui/event/CorrectionDialog.h"
 #include "gui/common/DialogSeam.h"
 #include "gui/common/FormFont.h"
 #include "gui/common/MessageDialog.h"
+#include "gui/event/CorrectionDialog.h"
 
 #include "tests/support/forms/FormChildren.h"
 #include "tests/support/forms/FormTest.h"

@@ -1,7 +1,7 @@
-#include "gui/settings/EventSettingsDialog.h"
 #include "event/EventSettings.h"
 #include "gui/common/DialogSeam.h"
 #include "gui/common/FormFont.h"
+#include "gui/settings/EventSettingsDialog.h"
 
 #include "event/ScriptedPrompts.h"
 #include "tests/support/forms/FormChildren.h"

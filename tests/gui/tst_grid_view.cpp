@@ -4,14 +4,14 @@
 #include "base/RunSettings.h"
 #include "base/TournamentFiles.h"
 #include "event/ClearMarks.h"
-#include "event/CorrectResult.h"
 #include "event/Corrections.h"
+#include "event/CorrectResult.h"
 #include "event/EventSession.h"
 #include "event/ScriptedPrompts.h"
 #include "event/StatusGrid.h"
 #include "event/TransferPass.h"
-#include "gui/event/StatusGridView.h"
 #include "gui/common/FormFont.h"
+#include "gui/event/StatusGridView.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>

@@ -6,15 +6,15 @@
 #include "tests/support/mainwindow/MainWindowDriver.h"
 #include "tests/support/TestFiles.h"
 
-#include "gui/settings/EventSettingsDialog.h"
-#include "event/Placement.h"
-#include "gui/event/CorrectionDialog.h"
+#include "app/brix/ProgramStart.h"
 #include "base/MessageTexts.h"
+#include "event/Placement.h"
 #include "gui/common/AboutBox.h"
 #include "gui/common/FormFrame.h"
 #include "gui/common/SplashForm.h"
+#include "gui/event/CorrectionDialog.h"
 #include "gui/main/DialogPrompts.h"
-#include "app/brix/ProgramStart.h"
+#include "gui/settings/EventSettingsDialog.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>

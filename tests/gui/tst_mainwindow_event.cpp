@@ -8,18 +8,18 @@
 #include "tests/support/TestFiles.h"
 #include "tests/support/ToolRun.h"
 
+#include "base/Win1250.h"
 #include "bws/BwsDatabase.h"
-#include "gui/settings/EventSettingsDialog.h"
 #include "event/ResultCheck.h"
-#include "gui/event/CorrectionDialog.h"
-#include "gui/event/EventDialogs.h"
-#include "present/EventTexts.h"
-#include "gui/event/StatusGridView.h"
 #include "files/results/ResultFiles.h"
 #include "files/results/RowRecords.h"
-#include "base/Win1250.h"
+#include "gui/event/CorrectionDialog.h"
+#include "gui/event/EventDialogs.h"
+#include "gui/event/StatusGridView.h"
+#include "gui/settings/EventSettingsDialog.h"
 #include "gui/tournament/SectorCheckDialog.h"
 #include "gui/tournament/SectorKindDialog.h"
+#include "present/EventTexts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -449,13 +449,13 @@ private slots:
             QTableWidget *table = d.table();
             lines = table->rowCount();
             for (int i = 0; i < table->rowCount(); ++i)
-                if (!table->item(i, 8)->text().isEmpty())
+                if (!table->item(i, 9)->text().isEmpty())
                     marked << table->item(i, 1)->text() + QLatin1Char(' ') + table->item(i, 4)->text() + QLatin1Char(' ')
-                            + table->item(i, 8)->text();
+                            + table->item(i, 9)->text();
             saveScreenshot(&d, QStringLiteral("traveller"));
             // The marked line, painted rose.
             for (int i = 0; i < table->rowCount(); ++i)
-                if (!table->item(i, 8)->text().isEmpty()) {
+                if (!table->item(i, 9)->text().isEmpty()) {
                     const QImage painted = table->viewport()->grab().toImage();
                     const QRect cell = table->visualItemRect(table->item(i, 0));
                     markedColour = painted.pixel(cell.left() + 2, cell.center().y()) & 0xFFFFFF;
@@ -463,7 +463,7 @@ private slots:
                 }
             QTest::mouseClick(d.findChild<QPushButton *>(QStringLiteral("btnCorrect")), Qt::LeftButton);
             for (int i = 0; i < table->rowCount(); ++i)
-                if (!table->item(i, 8)->text().isEmpty())
+                if (!table->item(i, 9)->text().isEmpty())
                     marked << QStringLiteral("still marked");
             QTest::mouseClick(d.findChild<QPushButton *>(QStringLiteral("btnClose")), Qt::LeftButton);
             return d.result();

@@ -2,10 +2,10 @@
 
 #include "base/TournamentFiles.h"
 
+#include "base/BrixError.h"
 #include "bws/BwsSchema.h"
 #include "event/EventState.h"
 #include "files/results/ResultFiles.h"
-#include "base/BrixError.h"
 #include "tests/support/TestFiles.h"
 
 #include <QtEndian>

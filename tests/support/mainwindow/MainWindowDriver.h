@@ -6,10 +6,10 @@
 // brix_mainwindow.
 
 #include "event/StatusGrid.h"
-#include "gui/event/StatusGridView.h"
 #include "gui/common/DialogSeam.h"
 #include "gui/common/FileDialog.h"
 #include "gui/common/MessageDialog.h"
+#include "gui/event/StatusGridView.h"
 #include "gui/main/TcollForm.h"
 #include "tests/support/TestFiles.h"
 

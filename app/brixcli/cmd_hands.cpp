@@ -1,0 +1,90 @@
+#include "app/brixcli/Command.h"
+#include "app/brixcli/EventOpen.h"
+
+#include "base/BrixError.h"
+#include "base/CommandLine.h"
+#include "base/TarnPath.h"
+#include "event/LoadDeals.h"
+#include "files/deals/DoubleDummy.h"
+#include "files/deals/PbnReader.h"
+#include "present/EventTexts.h"
+
+#include <QFileInfo>
+#include <map>
+
+namespace {
+
+QString numbers(const std::vector<int32_t> &boards)
+{
+    QStringList out;
+    for (const int32_t b : boards)
+        out << QString::number(b);
+    return out.join(QLatin1Char(' '));
+}
+
+int load(OpenEvent &event, const QString &pbn, QTextStream &out)
+{
+    const QString path = existingPathAnyCase(pbn);
+    const DealsPlan plan = PlanDeals(event.state, ReadPbnFile(path));
+    std::vector<Deal> deals;
+    for (const PbnBoard &b : plan.boards)
+        deals.push_back(b.deal);
+    const std::vector<DdTable> analysis = AnalyseDeals(deals);
+    const DealsLoaded loaded = LoadDeals(event.session, plan, analysis, QFileInfo(path).fileName());
+    out << "stored: " << loaded.boards << " board(s), " << loaded.rows << " row(s) (a board for every section that plays it)\n";
+    if (!loaded.missing.empty())
+        out << "not in the file: " << numbers(loaded.missing) << "\n";
+    if (!loaded.ignored.empty())
+        out << "not in the tournament, left out: " << numbers(loaded.ignored) << "\n";
+    return 0;
+}
+
+int print(OpenEvent &event, QTextStream &out)
+{
+    event.session.refresh();
+    const EventRecord &record = event.session.record();
+    std::map<std::pair<int32_t, int32_t>, const BoardDeal *> bySection;
+    for (const auto &[key, deal] : record.deals())
+        bySection[{key.second, key.first}] = &deal;
+    for (const auto &[key, d] : bySection) {
+        QStringList fields{QString::number(key.first), QString::number(key.second), dealText(d->deal)};
+        for (const Seat seat : {Seat::North, Seat::East, Seat::South, Seat::West})
+            for (const Strain strain : {Strain::NoTrump, Strain::Spades, Strain::Hearts, Strain::Diamonds, Strain::Clubs})
+                fields << (d->dd ? QString::number(d->dd->at(strain, seat)) : QString());
+        QStringList contracts;
+        if (d->par)
+            for (const ParContract &c : d->par->contracts)
+                contracts << EventTexts::parContract(c);
+        fields << (d->par ? QString::number(d->par->score) : QString()) << contracts.join(QStringLiteral("; "));
+        out << fields.join(QLatin1Char('\t')) << "\n";
+    }
+    return 0;
+}
+
+int run(const QStringList &argv, QTextStream &out)
+{
+    const CommandLine args(argv, {QStringLiteral("--slot")}, {});
+    args.allowPositional(2);
+    OpenEvent event(args.requirePositional(0, QStringLiteral("FILE.bws")), args);
+    if (args.positional().size() > 1)
+        return load(event, args.positional().at(1), out);
+    return print(event, out);
+}
+
+const CommandRegistration registration({
+    QStringLiteral("hands"),
+    QStringLiteral("load the deals of a PBN file into the event, or print the deals stored"),
+    QStringLiteral("Usage: brixcli hands FILE.bws [FILE.pbn]\n\n"
+                   "With FILE.pbn: reads its deals, analyses each double dummy and stores it for\n"
+                   "every section that plays the board (HandRecord, HandEvaluation, custom_Deals),\n"
+                   "replacing what the .bws held for those boards; boards of the tournament that\n"
+                   "the file lacks keep theirs and are listed, boards the tournament lacks are\n"
+                   "left out and listed. A file with a bad deal stores nothing.\n\n"
+                   "Without it: prints the deals stored, one tab-separated line per section and\n"
+                   "board: section, board, the deal in PBN notation from North, the 20 double-\n"
+                   "dummy numbers (North, East, South, West; each notrump, spades, hearts,\n"
+                   "diamonds, clubs), the par score for North-South and its contract(s).\n"),
+    &run,
+});
+
+} // namespace
