@@ -10,6 +10,7 @@
 //      polling connection and with a connection that waits as long as the
 //      others do.
 #include "bench/support/BenchEvent.h"
+#include "bench/support/StallProbe.h"
 #include "tests/support/HeldDatabase.h"
 
 #include "base/BrixError.h"
@@ -43,37 +44,6 @@ double median(std::vector<double> v)
 }
 
 double elapsedMs(const QElapsedTimer &t) { return t.nsecsElapsed() / 1e6; }
-
-// A heartbeat every 5 ms that sees how long the event loop stood still: the
-// longest gap between two beats, or up to now, in milliseconds.
-class StallProbe
-{
-public:
-    StallProbe()
-    {
-        m_clock.start();
-        m_beat.setInterval(5);
-        QObject::connect(&m_beat, &QTimer::timeout, [this] { longest(); });
-    }
-    void start()
-    {
-        m_last = m_clock.nsecsElapsed();
-        m_beat.start();
-    }
-    double longest()
-    {
-        const qint64 now = m_clock.nsecsElapsed();
-        m_longest = std::max(m_longest, (now - m_last) / 1e6);
-        m_last = now;
-        return m_longest;
-    }
-
-private:
-    QElapsedTimer m_clock;
-    QTimer m_beat;
-    qint64 m_last = 0;
-    double m_longest = 0;
-};
 
 // Processor time of the process: painting is pure computation, and on a busy
 // machine its wall-clock time also counts the other programs' turns.

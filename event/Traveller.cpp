@@ -104,23 +104,35 @@ void MarkLikelySlips(std::vector<TravellerLine> &lines, const BoardDeal *deal)
         if (!played[i])
             continue;
         const Played &me = *played[i];
-        int sameStrain = 0, otherSide = 0, sameContract = 0, nearInTricks = 0;
+        int sameStrain = 0, otherSide = 0;
+        std::vector<double> sameContract; // the other tables' tricks in this contract
         for (size_t k = 0; k < lines.size(); ++k) {
             if (k == i || !played[k] || played[k]->strain != me.strain)
                 continue;
             ++sameStrain;
             if (played[k]->northSouth != me.northSouth)
                 ++otherSide;
-            if (played[k]->level == me.level) {
-                ++sameContract;
-                if (std::abs(played[k]->tricks - me.tricks) < 3)
-                    ++nearInTricks;
-            }
+            if (played[k]->level == me.level)
+                sameContract.push_back(played[k]->tricks);
         }
         const std::optional<int> off = offDoubleDummy(i);
         if (sameStrain >= 3 && otherSide * 4 >= sameStrain * 3 && (!off || *off >= 3))
             lines[i].reasons.push_back(SlipReason::SidesSwapped);
-        if (sameContract >= 2 && nearInTricks == 0 && (!off || *off >= 3))
+
+        // How far this result lies from every other table in its contract.
+        int nearest = 99;
+        for (const double t : sameContract)
+            nearest = std::min(nearest, std::abs(int(t) - me.tricks));
+        const int made = 6 + me.level;
+        const int turned = made - (me.tricks - made); // the result with its sign turned
+        if (me.tricks != made && turned >= 0 && turned <= 13) {
+            const bool swapped = off ? *off >= 3 && std::abs(turned - *lines[i].ddTricks) <= 1
+                                     : sameContract.size() >= 2 && nearest >= 3
+                                           && std::abs(turned - median(sameContract)) <= 1;
+            if (swapped)
+                lines[i].reasons.push_back(SlipReason::SignSwapped);
+        }
+        if (!off && sameContract.size() >= 2 && nearest >= 4)
             lines[i].reasons.push_back(SlipReason::TricksFarOff);
         if (off && *off >= 4 && sameStrain < 3)
             lines[i].reasons.push_back(SlipReason::FarFromDoubleDummy);
@@ -141,21 +153,21 @@ void MarkLikelySlips(std::vector<TravellerLine> &lines, const BoardDeal *deal)
             if (!l.nsScore || std::abs(*l.nsScore - m) < limit || !played[i])
                 continue;
             // A different contract explains a different score: only a line
-            // that also lies far from double dummy, or (the deal unknown) is
-            // declared by the side that declares at few other tables.
-            bool odd = false;
-            if (const std::optional<int> off = offDoubleDummy(i)) {
-                odd = *off >= 3;
-            } else {
-                int others = 0, sameSide = 0;
-                for (size_t k = 0; k < lines.size(); ++k)
-                    if (k != i && played[k]) {
-                        ++others;
-                        if (played[k]->northSouth == played[i]->northSouth)
-                            ++sameSide;
-                    }
-                odd = others > 0 && sameSide * 4 <= others;
-            }
+            // declared by the side that declares at few other tables. With
+            // the deal known the rules above see further.
+            if (offDoubleDummy(i))
+                continue;
+            int others = 0, sameSide = 0;
+            for (size_t k = 0; k < lines.size(); ++k)
+                if (k != i && played[k]) {
+                    ++others;
+                    if (played[k]->northSouth == played[i]->northSouth)
+                        ++sameSide;
+                }
+            // ... and whose score goes the other way: a side that goes down
+            // where the others score gives them a plus all the same.
+            const bool otherWay = (*l.nsScore > 0) != (m > 0) && m != 0;
+            const bool odd = others > 0 && sameSide * 4 <= others && otherWay;
             if (odd)
                 l.reasons.push_back(SlipReason::ScoreFarOff);
         }

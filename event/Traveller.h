@@ -14,7 +14,8 @@
 enum class SlipReason {
     LeadNotInHand,      // the lead card is not in the hand on declarer's left (the deal known)
     SidesSwapped,       // the other side declares this strain at most tables
-    TricksFarOff,       // 3 or more tricks from every other table in this contract
+    SignSwapped,        // the result with its sign turned is what the board gives (+2 typed as -2?)
+    TricksFarOff,       // 4 or more tricks from every other table in this contract
     ScoreFarOff,        // the score lies far outside the others', and its side is the odd one
     FarFromDoubleDummy, // 4 or more tricks from double dummy, with few tables to compare
 };
@@ -61,20 +62,23 @@ struct TravellerLine
 //    typed wrong;
 //  - sides swapped: at least 3 other tables declared the same strain and
 //    three quarters of them from the other side; with the deal known, only
-//    when the declarer typed would take 3 or more tricks fewer or more than
-//    the result double dummy;
-//  - tricks far off: at least 2 other tables played the same level and
-//    strain, and this one took 3 or more tricks more or fewer than every one
-//    of them; with the deal known, only when it is also 3 or more from
-//    double dummy;
-//  - score far off: at least 5 results with a score, this one at least
-//    max(1000, 5 x the median absolute deviation) from the median, and
-//    declared by the side that declares at no more than a quarter of the
-//    other tables (with the deal known: 3 or more tricks from double dummy);
+//    when the declarer typed lies 3 or more tricks from double dummy;
+//  - sign swapped: the result lies 3 or more tricks from double dummy (the
+//    deal unknown: from every other table in the same contract, at least 2)
+//    and with its sign turned ("-2" as "+2") within one trick of it (of the
+//    others' middle result);
+//  - tricks far off (the deal unknown): at least 2 other tables played the
+//    same level and strain, and this one took 4 or more tricks more or fewer
+//    than every one of them;
+//  - score far off (the deal unknown): at least 5 results with a score, this
+//    one at least max(1000, 5 x the median absolute deviation) from the
+//    median, declared by the side that declares at no more than a quarter of
+//    the other tables, and scoring for the other side than the median does;
 //  - far from double dummy (the deal known): 4 or more tricks from double
 //    dummy on a board with fewer than 3 other results in the same strain.
 // `deal` may be nothing (no deal loaded) or lack its analysis; the rules that
-// need it then stay quiet. Each line's ddTricks and leadHolder are filled.
+// need it then stay quiet and the others speak. Each line's ddTricks and
+// leadHolder are filled.
 void MarkLikelySlips(std::vector<TravellerLine> &lines, const BoardDeal *deal = nullptr);
 
 // The tricks the line's declarer takes double dummy in its contract's strain;

@@ -56,8 +56,13 @@ QString slip(SlipReason reason, const TravellerLine &line)
             .arg(line.ddTricks.value_or(0));
     case SlipReason::SidesSwapped:
         return QStringLiteral("rozgrywa inna linia niż przy większości stołów w tym kolorze (zamienione NS i EW?)");
+    case SlipReason::SignSwapped:
+        return QStringLiteral("wynik z odwrotnym znakiem pasowałby do rozdania (%1 zamiast %2?)")
+            .arg(line.result.startsWith(QLatin1Char('-')) ? QStringLiteral("+") + line.result.mid(1)
+                                                           : QStringLiteral("-") + line.result.mid(1),
+                 line.result);
     case SlipReason::TricksFarOff:
-        return QStringLiteral("liczba lew o 3 lub więcej różna od każdego innego stołu w tym kontrakcie");
+        return QStringLiteral("liczba lew o 4 lub więcej różna od każdego innego stołu w tym kontrakcie");
     case SlipReason::ScoreFarOff:
         return QStringLiteral("zapis daleko poza zapisami pozostałych stołów");
     }
@@ -103,13 +108,13 @@ QString vulnerability(Vulnerability v)
 {
     switch (v) {
     case Vulnerability::None:
-        return QStringLiteral("obie przed");
+        return QStringLiteral("po partii: nikt");
     case Vulnerability::NorthSouth:
-        return QStringLiteral("NS po");
+        return QStringLiteral("po partii: NS");
     case Vulnerability::EastWest:
-        return QStringLiteral("EW po");
+        return QStringLiteral("po partii: EW");
     case Vulnerability::Both:
-        return QStringLiteral("obie po");
+        return QStringLiteral("po partii: obie");
     }
     return QString();
 }

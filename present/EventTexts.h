@@ -31,7 +31,7 @@ QStringList travellerCells(const TravellerLine &line, bool isPairs);
 // The deal of a board, for people.
 // A hand with the suits' symbols: "♠AKQ ♥JT9 ♦876 ♣5432", "—" for a void.
 QString hand(const Deal &deal, Seat seat);
-// "obie przed", "NS po", "EW po", "obie po".
+// Who is vulnerable: "po partii: nikt", "... NS", "... EW", "... obie".
 QString vulnerability(Vulnerability v);
 // A par contract: "4♠ NS", "5♦x E -2", "3BA N +1".
 QString parContract(const ParContract &contract);

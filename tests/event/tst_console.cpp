@@ -1,6 +1,7 @@
 #include "tests/support/event/EventFixture.h"
 #include "tests/support/HeldDatabase.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/slips/ClubSessions.h"
 
 #include "base/BrixError.h"
 #include "base/MessageTexts.h"
@@ -107,8 +108,16 @@ private slots:
             "2 S N = 110", "2 S S +1 140", "2 S N = 110", "2 S N -1 -50", "2 S E = -110 !"};
         QTest::newRow("sides swapped in a game") << QStringList{
             "4 H S = 420", "4 H N +1 450", "4 H S = 420", "4 H W = -420 !", "4 H N -1 -50"};
-        QTest::newRow("tricks three away") << QStringList{
-            "3 NT N +1 430", "3 NT S = 400", "3 NT N +1 430", "3 NT N -3 -150 !", "3 NT S +1 430"};
+        QTest::newRow("sign typed wrong: +2 as -2") << QStringList{
+            "4 S N +2 480", "4 S N +1 450", "4 S S +2 480", "4 S N -2 -100 !", "4 S N +2 480"};
+        QTest::newRow("tricks four away from every other table") << QStringList{
+            "3 NT N +1 430", "3 NT S = 400", "3 NT N +1 430", "3 NT N -4 -200 !", "3 NT S +1 430"};
+        QTest::newRow("ordinary: one table three tricks from the others") << QStringList{
+            "3 NT N +1 430", "3 NT S = 400", "3 NT N +1 430", "3 NT N -3 -150", "3 NT S +1 430"};
+        QTest::newRow("ordinary: a slam bid and made at two tables") << QStringList{
+            "4 S N +2 480", "6 S N = 980", "4 S S +2 480", "6 S S = 980", "4 S N +1 450", "4 S N +2 480"};
+        QTest::newRow("ordinary: the other side goes down where the rest bid a slam") << QStringList{
+            "6 D N = 1370", "6 D S = 1370", "6 D N = 1370", "6 D N = 1370", "6 D S = 1370", "1 H W -3 300"};
         QTest::newRow("score far outside") << QStringList{
             "4 S N = 420", "4 S N +1 450", "4 S S = 420", "4 S N = 420", "6 NT E = -1440 !", "4 S N -1 -50"};
         QTest::newRow("ordinary: overtricks and undertricks") << QStringList{
@@ -145,6 +154,64 @@ private slots:
             why << reasons.join(QLatin1Char('|'));
         }
         QVERIFY2(marks == expectedMarks(results), qPrintable(why.join(QStringLiteral(" / "))));
+    }
+
+    // With the deal known: the lead must come from the hand on declarer's
+    // left. Every hand one suit here: North holds the spades, East the
+    // hearts, South the diamonds, West the clubs.
+    void leadFromTheRightHand_data()
+    {
+        QTest::addColumn<QString>("declarer");
+        QTest::addColumn<QString>("lead");
+        QTest::addColumn<bool>("withDeal");
+        QTest::addColumn<QString>("holder"); // the seat named when marked
+        QTest::newRow("from the hand on declarer's left") << "N" << "HA" << true << "";
+        QTest::newRow("from that hand's partner") << "N" << "C10" << true << "W";
+        QTest::newRow("from declarer's own hand") << "N" << "SK" << true << "N";
+        QTest::newRow("from dummy, East declaring") << "E" << "C5" << true << "W";
+        QTest::newRow("no lead entered") << "N" << "" << true << "";
+        QTest::newRow("no deal loaded") << "N" << "C10" << false << "";
+    }
+    void leadFromTheRightHand()
+    {
+        QFETCH(QString, declarer);
+        QFETCH(QString, lead);
+        QFETCH(bool, withDeal);
+        QFETCH(QString, holder);
+        BoardDeal deal;
+        for (int seat = 0; seat < 4; ++seat)
+            deal.deal.at(Seat(seat), Suit(seat)) = 0x7FFC; // the deuce to the ace
+        TravellerLine l;
+        l.contract = QStringLiteral("2 S");
+        l.declarer = declarer;
+        l.result = QStringLiteral("=");
+        l.lead = lead;
+        std::vector<TravellerLine> lines{l};
+        MarkLikelySlips(lines, withDeal ? &deal : nullptr);
+        QCOMPARE(lines[0].marked(), !holder.isEmpty());
+        if (holder.isEmpty())
+            return;
+        QCOMPARE(lines[0].reasons.front(), SlipReason::LeadNotInHand);
+        const QString text = EventTexts::slip(lines[0].reasons.front(), lines[0]);
+        QVERIFY2(text.startsWith(QStringLiteral("wist ") + lead + QStringLiteral(" jest w ręce ") + holder), qPrintable(text));
+    }
+
+    // On boards dealt and played as a club plays them, with slips planted:
+    // the slips caught and the clean lines left alone, with and without the
+    // deals (bench_slips prints the figures).
+    void slipsOfClubSessions()
+    {
+        const std::vector<ClubBoard> boards = ClubSessions(testDataPath(QStringLiteral("deals")));
+        const SlipFigures dealt = MarkAndCount(boards, true);
+        QVERIFY(dealt.clean >= 1000);
+        QVERIFY2(dealt.falseAlarms * 1000 <= 3 * dealt.clean, qPrintable(QString::number(dealt.falseAlarms)));
+        QCOMPARE(dealt.sideWithLeadCaught, dealt.sideWithLead);
+        QVERIFY2(dealt.signCaught2 * 10 >= 6 * dealt.signSlips2,
+                 qPrintable(QStringLiteral("%1/%2").arg(dealt.signCaught2).arg(dealt.signSlips2)));
+        const SlipFigures blind = MarkAndCount(boards, false);
+        QVERIFY2(blind.falseAlarms * 1000 <= 5 * blind.clean, qPrintable(QString::number(blind.falseAlarms)));
+        QVERIFY2(blind.sideCaught * 100 >= 85 * blind.sideSlips,
+                 qPrintable(QStringLiteral("%1/%2").arg(blind.sideCaught).arg(blind.sideSlips)));
     }
 
     void travellerIsSortedByScore()
