@@ -5,6 +5,7 @@
 #
 # Windows keeps everything in one folder, as a director unpacks it:
 #   brix.exe brixset.exe brixcli.exe bmsim.exe bwsbridge.exe Qt6*.dll
+#   dds.dll libmicrohttpd-12.dll libqrencode.dll
 #   qt.conf plugins\platforms\qwindows.dll plugins\sqldrivers\qsqlite.dll
 #   examples\...
 # Elsewhere the usual bin/ and share/brix/examples.
@@ -40,7 +41,7 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION ${BRIX_INSTALL_EXA
 function(brix_deploy_cross_runtime)
   set(installed "") # below the install prefix, to strip afterwards
   set(qt_dlls "")
-  foreach(module Core Gui Widgets Sql)
+  foreach(module Core Gui Widgets Sql Network)
     list(APPEND qt_dlls $<TARGET_FILE:Qt6::${module}>)
     list(APPEND installed ${BRIX_INSTALL_BINDIR}/$<TARGET_FILE_NAME:Qt6::${module}>)
   endforeach()
@@ -71,6 +72,14 @@ function(brix_deploy_cross_runtime)
     list(APPEND installed ${BRIX_INSTALL_BINDIR}/${dll})
   endforeach()
   install(FILES ${runtime} DESTINATION ${BRIX_INSTALL_BINDIR})
+  # The DLLs of the libraries brix links (the double-dummy solver, the web
+  # server, the QR codes), which their folders named.
+  get_property(libraries GLOBAL PROPERTY BRIX_RUNTIME_DLLS)
+  foreach(dll IN LISTS libraries)
+    install(FILES ${dll} DESTINATION ${BRIX_INSTALL_BINDIR})
+    get_filename_component(dll_name "${dll}" NAME)
+    list(APPEND installed ${BRIX_INSTALL_BINDIR}/${dll_name})
+  endforeach()
   # Without their debugging information (MinGW's C++ runtime alone carries
   # 20 MB of it); the programs themselves are stripped by CPack.
   foreach(file IN LISTS installed)

@@ -33,12 +33,24 @@ QString score(const RowRecords &r, bool wrongLines)
     if (r.scoreWord == ScoreWords::Average)
         return QStringLiteral("średnia");
     if (kind == ContractKind::Split) {
-        const int code = r.scoreWord - 9780;
-        return QStringLiteral("%1%-%2%").arg(code / 21 * 5).arg(code % 21 * 5);
+        if (const std::optional<std::pair<int, int>> split = DecodeSplitScore(r.scoreWord))
+            return QStringLiteral("%1%-%2%").arg(split->first).arg(split->second);
     }
     if (r.scoreWord == ScoreWords::NotRecognised)
         return QStringLiteral("nie rozpoznany");
     return QString();
+}
+
+QString tricks(int count)
+{
+    // Polish counts: 1 lewa, 2-4 lewy (22-24 and on, but never 12-14), else lew.
+    const int tens = count % 100 / 10;
+    const int units = count % 10;
+    if (count == 1)
+        return QStringLiteral("1 lewa");
+    if (tens != 1 && units >= 2 && units <= 4)
+        return QStringLiteral("%1 lewy").arg(count);
+    return QStringLiteral("%1 lew").arg(count);
 }
 
 QString slip(SlipReason reason, const TravellerLine &line)
@@ -52,8 +64,8 @@ QString slip(SlipReason reason, const TravellerLine &line)
                  d ? QString(seatLetter(nextSeat(*d))) : QStringLiteral("?"), declarer);
     }
     case SlipReason::FarFromDoubleDummy:
-        return QStringLiteral("wynik daleko od analizy na widne karty (%1 lew): warto sprawdzić")
-            .arg(line.ddTricks.value_or(0));
+        return QStringLiteral("wynik daleko od analizy na widne karty (%1): warto sprawdzić")
+            .arg(tricks(line.ddTricks.value_or(0)));
     case SlipReason::SidesSwapped:
         return QStringLiteral("rozgrywa inna linia niż przy większości stołów w tym kolorze (zamienione NS i EW?)");
     case SlipReason::SignSwapped:
@@ -177,7 +189,7 @@ QString cellDetails(const EventRecord &record, int column, int row)
             line.declarer = c->received.declarer;
             line.result = c->received.result;
             if (const std::optional<int> tricks = DoubleDummyTricks(line, *d->dd))
-                lines << QStringLiteral("Na widne karty: %1 lew").arg(*tricks);
+                lines << QStringLiteral("Na widne karty: %1").arg(EventTexts::tricks(*tricks));
         }
     }
     if (c->corrected)

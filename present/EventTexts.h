@@ -16,6 +16,9 @@ namespace EventTexts {
 // rozpoznany"; empty for an empty slot.
 QString score(const RowRecords &records, bool wrongLines);
 
+// A number of tricks with the word in its Polish form: "1 lewa", "3 lewy", "9 lew".
+QString tricks(int count);
+
 // Why a line looks like a slip. The lead's reason names the seat that holds
 // the card and the one that should have led.
 QString slip(SlipReason reason, const TravellerLine &line);

@@ -5,6 +5,7 @@
 #include "base/Prompts.h"
 #include "base/TarnPath.h"
 #include "base/TournamentFiles.h"
+#include "base/Win1250.h"
 
 #include <QFile>
 #include <algorithm>
@@ -134,6 +135,41 @@ QByteArray ToTarnCharset(const QByteArray &text)
         }
     }
     return out;
+}
+
+QByteArray FromTarnCharset(const QByteArray &text)
+{
+    QByteArray out = text;
+    for (char &c : out) {
+        for (const auto &pair : TarnLetters) {
+            if (uchar(c) == pair[1]) {
+                c = char(pair[0]);
+                break;
+            }
+        }
+    }
+    return out;
+}
+
+std::optional<std::vector<QString>> ReadRecordNames(const TournamentFiles &files)
+{
+    constexpr int RecordLength = 26, NameLength = 17;
+    const QString path = files.namesRecords();
+    QFile f(path);
+    if (!f.exists())
+        return std::nullopt;
+    // A names file of thousands of players is some hundred kilobytes.
+    if (f.size() > 16 * 1024 * 1024)
+        brixFail(QStringLiteral("%1: plik zbyt duży na plik nazwisk").arg(path));
+    if (!f.open(QIODevice::ReadOnly))
+        brixFail(QStringLiteral("%1: nie można otworzyć pliku (%2)").arg(path, f.errorString()));
+    const QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError)
+        brixFail(QStringLiteral("%1: błąd odczytu (%2)").arg(path, f.errorString()));
+    std::vector<QString> names;
+    for (qsizetype at = 0; at + RecordLength <= bytes.size(); at += RecordLength)
+        names.push_back(fromWin1250(FromTarnCharset(bytes.mid(at, NameLength))).simplified());
+    return names;
 }
 
 QByteArray NamesRecord(const PlayerSlot &slot, bool convert)

@@ -37,6 +37,15 @@ bool WriteNamesRecords(const TournamentFiles &files, const std::vector<PlayerSlo
 // replaced again. Other bytes pass unchanged.
 QByteArray ToTarnCharset(const QByteArray &text);
 
+// Tarn's character set back into Windows-1250: the 18 Polish letters, byte by byte.
+QByteArray FromTarnCharset(const QByteArray &text);
+
+// The names of the record file, one a slot in the file's order: the 17-byte
+// name ("J Kowalski") in Tarn's character set, as text, trimmed; empty where
+// nothing is known. Nothing when there is no record file. Throws BrixError
+// naming the file when it is there but cannot be read.
+std::optional<std::vector<QString>> ReadRecordNames(const TournamentFiles &files);
+
 // The 26-byte record of one slot (name 17, WK 4, district 5).
 QByteArray NamesRecord(const PlayerSlot &slot, bool convert);
 

@@ -81,6 +81,14 @@ int32_t EncodeSplitScore(int32_t a, int32_t b)
                            QStringLiteral("Wynik dzielony"));
 }
 
+std::optional<std::pair<int, int>> DecodeSplitScore(int32_t code)
+{
+    const int32_t c = code - 9780;
+    if (c < 0 || c > 21 * 20 + 20)
+        return std::nullopt;
+    return std::pair<int, int>{c / 21 * 5, c % 21 * 5};
+}
+
 bool ParseSplitScore(QString &text, int &a, int &b)
 {
     text = text.trimmed();

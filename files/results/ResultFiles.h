@@ -5,6 +5,8 @@ class TournamentFiles;
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <utility>
 
 // Tarn's two result files: a score file (.ZAP pairs, .ZAI individual) of
 // signed 16-bit little-endian score words and a contract file (.KNT) of
@@ -48,6 +50,9 @@ int32_t ResultSlot(int32_t ordinal, int32_t slot, int32_t resultsPerBoard);
 // The code of a split score a%-b% (percentages 0..100, rounded to steps of 5):
 // 9780 + 21 * ((a + 2) / 5) + (b + 2) / 5. 50-50 gives 10000.
 int32_t EncodeSplitScore(int32_t a, int32_t b);
+// The percentages a split score's code stands for; nothing for a code
+// outside 9780..10220.
+std::optional<std::pair<int, int>> DecodeSplitScore(int32_t code);
 
 // Reads "a%-b%" (spaces allowed anywhere; anything after the second "%" is
 // ignored). `text` is trimmed and stripped of spaces in place. True when both

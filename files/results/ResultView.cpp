@@ -92,9 +92,8 @@ ResultDescription DescribeResult(ScoreWord scoreWord, const ContractRecord &reco
         return d;
     }
     if (kind == ContractKind::Split) {
-        const int code = tail - 9780;
-        if (code >= 0 && code <= 21 * 20 + 20)
-            d.score = QStringLiteral("split %1%-%2%").arg(code / 21 * 5).arg(code % 21 * 5);
+        if (const std::optional<std::pair<int, int>> split = DecodeSplitScore(tail))
+            d.score = QStringLiteral("split %1%-%2%").arg(split->first).arg(split->second);
         else
             d.score = QStringLiteral("split ?");
         return d;

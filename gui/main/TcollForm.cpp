@@ -35,7 +35,6 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QEventLoop>
-#include <QFileSystemWatcher>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -280,16 +279,12 @@ void TcollForm::buildControls()
     connect(StringGrid1, &StatusGridView::boardHeaderDoubleClicked, this,
             [this](int column) { RunGuarded([&] { StringGrid1HeaderDblClick(column); }); });
 
-    m_watcher = new QFileSystemWatcher(this);
-    connect(m_watcher, &QFileSystemWatcher::fileChanged, this, [this] { BwsChanged(); });
-    connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, [this] { BwsChanged(); });
-    m_watchDelay = new QTimer(this);
-    m_watchDelay->setObjectName(QStringLiteral("WatchDelay"));
-    m_watchDelay->setSingleShot(true);
-    bool delayGiven = false;
-    const int delay = qEnvironmentVariableIntValue("BRIX_WATCH_DELAY_MS", &delayGiven);
-    m_watchDelay->setInterval(delayGiven && delay >= 0 ? delay : 150);
-    connect(m_watchDelay, &QTimer::timeout, this, [this] { RunGuarded([this] { WatchDelayTimeout(); }); });
+    m_watch = new BwsWatch([this] { return m_session.passUnderWay(); },
+                           [this] {
+                               if (m_pollingOn)
+                                   RunGuarded([this] { PollResults(); });
+                           },
+                           this);
 
     // A command that meets a lock tries again in short steps while the
     // window keeps painting; what the director clicks meanwhile waits.
@@ -674,7 +669,7 @@ void TcollForm::PollResults()
         ShowError(error.text());
     };
     const PassOutcome outcome = m_session.pass(report);
-    m_signatureAfterPass = bwsSignature();
+    m_watch->passRan();
     hourglass.reset();
     setStatus(outcome.status == PassOutcome::Status::Done ? Msg::Watching : Msg::Problems);
 }
@@ -744,54 +739,12 @@ void TcollForm::btnJournalClick()
     execModal(dialog);
 }
 
-QString TcollForm::bwsSignature() const
-{
-    const QFileInfo bws(m_session.bwsPath());
-    if (!bws.exists())
-        return QString();
-    return QStringLiteral("%1 %2").arg(bws.lastModified().toMSecsSinceEpoch()).arg(bws.size());
-}
-
 void TcollForm::watchBws(bool on)
 {
-    const QStringList watched = m_watcher->files() + m_watcher->directories();
-    if (!watched.isEmpty())
-        m_watcher->removePaths(watched);
-    m_watchDelay->stop();
     if (!on || !m_watchBwsFile || !m_session.isOpen())
-        return;
-    // The file and its folder: the server's journal or lock file appears
-    // there while it writes. Where the system gives no notice, the timer
-    // alone takes the results.
-    const QFileInfo bws(m_session.bwsPath());
-    m_watcher->addPath(bws.absoluteFilePath());
-    m_watcher->addPath(bws.absolutePath());
-}
-
-void TcollForm::BwsChanged()
-{
-    if (!m_pollingOn)
-        return;
-    // A file replaced as a whole leaves the watcher: watch the new one.
-    const QString path = QFileInfo(m_session.bwsPath()).absoluteFilePath();
-    if (!m_watcher->files().contains(path) && QFileInfo::exists(path))
-        m_watcher->addPath(path);
-    if (!m_watchDelay->isActive())
-        m_watchDelay->start();
-}
-
-void TcollForm::WatchDelayTimeout()
-{
-    if (!m_pollingOn)
-        return;
-    if (m_session.passUnderWay()) {
-        m_watchDelay->start(); // never two passes at once: after this one
-        return;
-    }
-    // What the last pass itself wrote (its marks) needs no pass.
-    if (bwsSignature() == m_signatureAfterPass)
-        return;
-    PollResults();
+        m_watch->stop();
+    else
+        m_watch->start(m_session.bwsPath());
 }
 
 // Player identifiers -------------------------------------------------------

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/RunSettings.h"
+#include "event/BwsWatch.h"
 #include "event/EventSession.h"
 #include "files/tournament/TournamentState.h"
 
@@ -13,7 +14,6 @@
 
 class DialogPrompts;
 class QCheckBox;
-class QFileSystemWatcher;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -132,9 +132,7 @@ public:
     void UpdateCounts();
     // Watching the .bws itself: a change runs a pass shortly after
     // (BRIX_WATCH_DELAY_MS, 150 ms by default), besides the timer.
-    void BwsChanged();
-    void WatchDelayTimeout();
-    QTimer *watchDelay() const { return m_watchDelay; }
+    QTimer *watchDelay() const { return m_watch->delay(); }
     // Off: the timer alone takes results, as where the file system gives no
     // notice (the benchmark's "timer only").
     void setWatchBwsFile(bool on) { m_watchBwsFile = on; }
@@ -152,7 +150,6 @@ private:
     void correctCell(const CellId &cell);
     std::optional<CellId> currentCell() const;
     void watchBws(bool on);
-    QString bwsSignature() const;
     template <class Command>
     void withPollingOff(Command command);
 
@@ -161,10 +158,8 @@ private:
     EventSession m_session{m_state, m_settings};
     std::unique_ptr<DialogPrompts> m_prompts;
     bool m_pollingOn = false;
-    QFileSystemWatcher *m_watcher = nullptr;
-    QTimer *m_watchDelay = nullptr;
+    BwsWatch *m_watch = nullptr;
     bool m_watchBwsFile = true;
-    QString m_signatureAfterPass; // the .bws as the last pass left it
     QString m_patternDirectory;
     bool m_patternDirectoryIsPerUser = false;
     int m_gridBottomMargin = 0; // from the grid's bottom to the window's, kept on resizing

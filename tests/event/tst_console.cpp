@@ -14,6 +14,7 @@
 #include "event/Journal.h"
 #include "event/ScriptedPrompts.h"
 #include "event/Traveller.h"
+#include "files/deals/PbnReader.h"
 #include "files/tournament/TournamentState.h"
 #include "present/EventTexts.h"
 
@@ -314,6 +315,31 @@ private slots:
 
     // Every change a director makes is in the journal; a pass only when it
     // took results.
+    // The words a deal is shown in: the tricks in their Polish forms, a
+    // hand with a void, par with a sacrifice.
+    void dealTexts()
+    {
+        const std::pair<int, const char *> counts[] = {{0, "0 lew"}, {1, "1 lewa"},  {2, "2 lewy"},
+                                                        {4, "4 lewy"}, {5, "5 lew"}, {12, "12 lew"},
+                                                        {13, "13 lew"}, {22, "22 lewy"}};
+        for (const auto &[count, text] : counts)
+            QCOMPARE(EventTexts::tricks(count), QString::fromUtf8(text));
+
+        const std::vector<PbnBoard> boards =
+            ReadPbn("[Board \"1\"]\n[Deal \"N:AKQJT98765432... .AKQJT98765432.. ..AKQJT98765432. ...AKQJT98765432\"]\n",
+                    QStringLiteral("t.pbn"));
+        QCOMPARE(boards.size(), size_t(1));
+        QCOMPARE(EventTexts::hand(boards[0].deal, Seat::East), QStringLiteral("♠— ♥AKQJT98765432 ♦— ♣—"));
+
+        ParResult par;
+        par.score = -1100;
+        par.contracts.push_back(ParContract{6, Strain::Hearts, false, {Seat::East, Seat::West}, 0, 0});
+        par.contracts.push_back(ParContract{7, Strain::Clubs, true, {Seat::North}, 0, 4});
+        QCOMPARE(EventTexts::par(par), QStringLiteral("-1100 (6♥ EW; 7♣x N -4)"));
+        par = ParResult{420, {ParContract{3, Strain::NoTrump, false, {Seat::South}, 1, 0}}};
+        QCOMPARE(EventTexts::par(par), QStringLiteral("+420 (3BA S +1)"));
+    }
+
     void journalOfChanges()
     {
         Event e;

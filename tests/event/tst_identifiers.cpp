@@ -6,6 +6,8 @@
 #include "bws/BwsDatabase.h"
 #include "bws/BwsSchema.h"
 #include "event/PlayerIdentifiers.h"
+#include "event/PlayerNames.h"
+#include "files/players/NamesFiles.h"
 
 #include "event/ScriptedPrompts.h"
 #include "tests/support/TestFiles.h"
@@ -214,6 +216,30 @@ private slots:
         QCOMPARE(numbersOf(BuildPlayerSlots(pairs)), (QList<int>{1, 1, 2, 2, 3, 3}));
         TournamentState individual = newEvent(false, {9, 5, 12, 1}, {}, {});
         QCOMPARE(numbersOf(BuildPlayerSlots(individual)), (QList<int>{1, 5, 9, 12}));
+    }
+
+    // The ranking's names: the record file read back in slot order, in
+    // Unicode, the two players of a pair together; unknown names left out.
+    void namesReadBack()
+    {
+        const TournamentState pairs = newEvent(true, {3, 1, 2}, {}, {});
+        QVERIFY(ReadPlayerNames(pairs).empty()); // no names files yet
+        std::vector<PlayerSlot> table = BuildPlayerSlots(pairs);
+        const auto name = [](const QString &first, const QString &last) {
+            PlayerSlot s;
+            s.IMIE = toWin1250(first);
+            s.NAZWISKO = toWin1250(last);
+            return s;
+        };
+        table[1] = name(QStringLiteral("Jan"), QStringLiteral("Kowalski"));
+        table[2] = name(QStringLiteral("Łucja"), QStringLiteral("Żak"));
+        table[5] = name(QStringLiteral("Anna"), QStringLiteral("Nowak"));
+        ScriptedPrompts prompts;
+        QVERIFY(WriteNamesRecords(pairs.files(), table, true, prompts));
+        const std::map<int32_t, QString> names = ReadPlayerNames(pairs);
+        QCOMPARE(names.size(), size_t(2));
+        QCOMPARE(names.at(1), QStringLiteral("J Kowalski – Ł Żak"));
+        QCOMPARE(names.at(3), QStringLiteral("A Nowak"));
     }
 
     void pairSeat_data()

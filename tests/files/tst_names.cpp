@@ -216,6 +216,10 @@ private slots:
         }
         QCOMPARE(others.size(), 256 - 18);
         QCOMPARE(ToTarnCharset(others), others);
+
+        // And back, for whoever reads the files: every Polish letter returns.
+        QCOMPARE(fromWin1250(FromTarnCharset(ToTarnCharset(polish))), QStringLiteral("ąćęłńóśżźĄĆĘŁŃÓŚŻŹ"));
+        QCOMPARE(FromTarnCharset(QByteArray("\x87\x9c")), toWin1250(QStringLiteral("śŁ")));
     }
 
     void overwriteAskedPerFile()

@@ -19,6 +19,8 @@
 #include "gui/settings/EventSettingsDialog.h"
 #include "gui/tournament/SectorCheckDialog.h"
 #include "gui/tournament/SectorKindDialog.h"
+#include "files/deals/PbnReader.h"
+#include "gui/event/DealAnalysis.h"
 #include "present/EventTexts.h"
 
 #include <QCheckBox>
@@ -27,6 +29,7 @@
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QRadioButton>
 #include <QSettings>
 #include <QSqlDatabase>
@@ -501,6 +504,104 @@ private slots:
         QVERIFY(journal.contains(QStringLiteral("\tprzebieg\t")));
         saveScreenshot(&form, QStringLiteral("main-window-console"));
         click(form, "Button2");
+    }
+
+    // The deals through the window: "Rozdania (PBN)" loads the example's
+    // PBN file, and the traveller shows the hands, who deals, par and, line
+    // by line, the tricks the contract takes double dummy.
+    void dealsOfTheBoards()
+    {
+        const Example ex("pairs", "LIGA", ".ZAP", 21 * 7);
+        const QString bws = ex.file(".bws");
+        TcollForm form({QStringLiteral("brix")}, m_programDir);
+        form.show();
+        FileDialog::setNextFileName(ex.file(".INF"));
+        answerSettings("BitBtn1");
+        Messages messages;
+        messages.answerNext(DialogResult::Ok);
+        click(form, "ToolButton2");
+        QVERIFY(child(form, "btnDeals")->isVisible());
+
+        FileDialog::setNextFileName(ex.file(".pbn"));
+        messages.answerNext(DialogResult::Ok);
+        click(form, "btnDeals");
+        QVERIFY2(messages.texts.size() == 2, qPrintable(messages.texts.join(QLatin1Char('\n'))));
+        QCOMPARE(messages.texts.last(), QStringLiteral("Zapisano rozdania: 21 (w bazie pierniczkowej: 21 wierszy)."));
+        const BoardDeal *deal = form.session().record().deal(101);
+        QVERIFY(deal && deal->dd && deal->par);
+
+        click(form, "Button1");
+        playTerminals(bws, {QStringLiteral("--rounds"), QStringLiteral("1"), QStringLiteral("--seed"), QStringLiteral("5")});
+        form.Timer1Timer();
+        QVERIFY(EventTexts::cellDetails(form.session().record(), 1, 1).contains(QStringLiteral("\nNa widne karty: ")));
+
+        QString shownDeal;
+        QStringList faults;
+        int played = 0;
+        DialogSeam<TfrmTraveller>::setNextAnswer([&](TfrmTraveller &d) {
+            const QLabel *label = child<QLabel>(d, "TravellerDeal");
+            shownDeal = label->isVisibleTo(&d) ? label->text() : QString();
+            QTableWidget *table = d.table();
+            if (table->horizontalHeaderItem(8)->text() != QStringLiteral("Na widne"))
+                faults << QStringLiteral("column 8 is ") + table->horizontalHeaderItem(8)->text();
+            for (int i = 0; i < table->rowCount(); ++i) {
+                const QString contract = table->item(i, 3)->text(), declarer = table->item(i, 4)->text();
+                if (contract.isEmpty() || contract == QStringLiteral("PASS"))
+                    continue;
+                ++played;
+                // "4 S" by N: the tricks North takes in spades, as the
+                // deal's table above the lines says.
+                const Strain strain = Strain(QStringLiteral("SHDCN").indexOf(contract.at(2)));
+                const int want = deal->dd->at(strain, *seatFromLetter(declarer.at(0)));
+                if (table->item(i, 8)->text() != QString::number(want))
+                    faults << QStringLiteral("%1 %2: %3, not %4").arg(contract, declarer, table->item(i, 8)->text()).arg(want);
+            }
+            saveScreenshot(&d, QStringLiteral("traveller-deal"));
+            return int(QDialog::Accepted);
+        });
+        StatusGridView *view = form.gridView();
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, view->cellRect(1, 0).center());
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        QVERIFY(played > 0);
+        QVERIFY(shownDeal.contains(QStringLiteral("Rozdaje N")));
+        QVERIFY(shownDeal.contains(EventTexts::vulnerability(Vulnerability::None)));
+        for (const Seat seat : {Seat::North, Seat::East, Seat::South, Seat::West})
+            QVERIFY2(shownDeal.contains(EventTexts::hand(deal->deal, seat).toHtmlEscaped()), qPrintable(shownDeal));
+        QVERIFY(shownDeal.contains(QStringLiteral("Par: ") + EventTexts::par(*deal->par).toHtmlEscaped()));
+        click(form, "Button2");
+    }
+
+    // A batch longer than one call of the solver runs off the window's
+    // thread: the window's events are handled meanwhile, its progress shown,
+    // and the tables are the solver's own.
+    void analysisOffTheWindow()
+    {
+        std::vector<Deal> deals;
+        for (int n = 1; n <= 2; ++n)
+            for (const PbnBoard &b : ReadPbnFile(testDataPath(QStringLiteral("deals/session%1.pbn").arg(n))))
+                deals.push_back(b.deal);
+        QVERIFY(int(deals.size()) > DealsPerSolverCall());
+        QWidget window;
+        window.show();
+        bool handled = false;
+        int maximum = 0;
+        bool shown = false;
+        // Two turns of the event loop: the dialog shows on the first.
+        QTimer::singleShot(0, &window, [&] {
+            QTimer::singleShot(0, &window, [&] {
+                handled = true;
+                if (const auto *progress = window.findChild<QProgressDialog *>(QStringLiteral("AnalysisProgress"))) {
+                    maximum = progress->maximum();
+                    shown = progress->isVisible();
+                }
+            });
+        });
+        const std::vector<DdTable> tables = AnalyseOffTheWindow(&window, deals);
+        QVERIFY(handled);
+        QVERIFY(shown);
+        QCOMPARE(maximum, int(deals.size()));
+        QVERIFY(tables == AnalyseDeals(deals));
+        QVERIFY(!window.findChild<QProgressDialog *>(QStringLiteral("AnalysisProgress")));
     }
 
     // The individual example: the same event, four players a table.

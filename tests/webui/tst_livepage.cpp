@@ -1,0 +1,231 @@
+#include "tests/support/event/EventFixture.h"
+
+#include "base/RunSettings.h"
+#include "event/EventSession.h"
+#include "event/LoadDeals.h"
+#include "files/deals/PbnReader.h"
+#include "files/tournament/TournamentState.h"
+#include "webui/LivePage.h"
+#include "webui/LiveResults.h"
+#include "webui/QrCode.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+QJsonObject parse(const QByteArray &json)
+{
+    QJsonParseError error;
+    const QJsonDocument d = QJsonDocument::fromJson(json, &error);
+    if (error.error != QJsonParseError::NoError)
+        qWarning("not JSON: %s", json.constData());
+    return d.object();
+}
+
+// A Mitchell of three tables and three rounds, a board a round: board 1 is
+// played at table 1 in round 1, table 3 in round 2, table 2 in round 3.
+// North-South pairs 1-3 stay, East-West pairs 4-6 move.
+struct Event
+{
+    EventFixture ev{1, 3, 3, 1};
+    TournamentState st;
+    RunSettings settings;
+    EventSession session{st, settings};
+    Event()
+    {
+        auto db = ev.open();
+        st = ev.loadState(*db);
+        session.open(std::move(db));
+        session.refresh();
+    }
+    void play(int table, int round, const char *contract, const char *declarer, const char *result,
+              const char *lead = "")
+    {
+        {
+            auto db = ev.open();
+            EventFixture::addResult(*db, 1, table, round, 1, contract, declarer, result, lead);
+        }
+        session.pass();
+    }
+};
+
+} // namespace
+
+class TestLivePage : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // What the room may see: the ranking at once, a board's traveller only
+    // once every table has played it (or the director closed the round of
+    // the one missing), a pair's lines only of such boards.
+    void finishedBoardsOnly()
+    {
+        Event e;
+        e.play(1, 1, "4 S", "N", "=", "HK");
+        e.play(3, 2, "4 S", "N", "+1", "D2");
+        LiveContext context;
+        context.title = QStringLiteral("LIGA");
+        context.names = {{3, QStringLiteral("J Kowalski – A Nowak")}};
+        context.version = "r-1";
+        std::shared_ptr<LiveDocuments> docs = MakeLiveDocuments(e.session.record(), {}, context);
+
+        const QJsonObject ranking = parse(docs->ranking);
+        QCOMPARE(ranking.value("provisional").toBool(), true);
+        QCOMPARE(ranking.value("scoring").toString(), QStringLiteral("mp"));
+        const QJsonArray lists = ranking.value("lists").toArray();
+        QCOMPARE(lists.size(), 2);
+        QCOMPARE(lists[0].toObject().value("title").toString(), QStringLiteral("Linia NS"));
+        const QJsonObject top = lists[0].toObject().value("rows").toArray().first().toObject();
+        QCOMPARE(top.value("rank").toInt(), 1);
+        QCOMPARE(top.value("pair").toInt(), 3);
+        QCOMPARE(top.value("names").toString(), QStringLiteral("J Kowalski – A Nowak"));
+        QCOMPARE(top.value("percent").toDouble(), 87.5); // Neuberg: 2 of 3 tables
+        QCOMPARE(top.value("boards").toInt(), 1);
+
+        QCOMPARE(parse(docs->boards).value("boards").toArray(), QJsonArray());
+        QVERIFY(docs->board.empty());
+        QCOMPARE(parse(docs->pair.at(3)).value("boards").toArray(), QJsonArray());
+        const QJsonObject progress = parse(docs->progress);
+        QCOMPARE(progress.value("rounds").toObject().value("begun").toInt(), 2);
+        QCOMPARE(progress.value("rounds").toObject().value("total").toInt(), 3);
+        QCOMPARE(progress.value("results").toObject().value("in").toInt(), 2);
+        QCOMPARE(progress.value("results").toObject().value("event").toInt(), 9);
+        QVERIFY(progress.value("lastResult").isNull());
+
+        // The director closes round 3: the board shows though table 2 has
+        // not played it.
+        LiveOptions closed;
+        closed.closedRound = 3;
+        docs = MakeLiveDocuments(e.session.record(), closed, context);
+        QCOMPARE(parse(docs->boards).value("boards").toArray(), QJsonArray{1});
+
+        // Table 2 plays it: finished for everyone.
+        e.play(2, 3, "3 NT", "N", "-1", "S5");
+        docs = MakeLiveDocuments(e.session.record(), {}, context);
+        QCOMPARE(parse(docs->boards).value("boards").toArray(), QJsonArray{1});
+        const QJsonObject board = parse(docs->board.at(1));
+        QCOMPARE(board.value("board").toInt(), 1);
+        QCOMPARE(board.value("dealer").toString(), QStringLiteral("N"));
+        QCOMPARE(board.value("vulnerable").toString(), QStringLiteral("None"));
+        QVERIFY(!board.contains("deal"));
+        const QJsonArray results = board.value("results").toArray();
+        QCOMPARE(results.size(), 3);
+        const QJsonObject best = results[0].toObject();
+        QCOMPARE(best.value("table").toString(), QStringLiteral("3"));
+        QCOMPARE(best.value("round").toInt(), 2);
+        QCOMPARE(best.value("ns").toInt(), 3);
+        QCOMPARE(best.value("ew").toInt(), 6);
+        QCOMPARE(best.value("contract").toString(), QStringLiteral("4 S"));
+        QCOMPARE(best.value("declarer").toString(), QStringLiteral("N"));
+        QCOMPARE(best.value("result").toString(), QStringLiteral("+1"));
+        QCOMPARE(best.value("lead").toString(), QStringLiteral("D2"));
+        QCOMPARE(best.value("score").toInt(), 450);
+        QCOMPARE(best.value("mpNs").toDouble(), 100.0);
+        QCOMPARE(best.value("mpEw").toDouble(), 0.0);
+
+        // The pair's own page: its side, its opponents, its own score.
+        const QJsonObject pair = parse(docs->pair.at(5));
+        QCOMPARE(pair.value("list").toString(), QStringLiteral("Linia EW"));
+        const QJsonObject line = pair.value("boards").toArray().first().toObject();
+        QCOMPARE(line.value("side").toString(), QStringLiteral("EW"));
+        QCOMPARE(line.value("against").toInt(), 2);
+        QCOMPARE(line.value("score").toInt(), 50);
+        QCOMPARE(line.value("percent").toDouble(), 100.0);
+
+        // IMPs across the field when the director chooses them.
+        LiveOptions imps;
+        imps.scoring = Scoring::Imps;
+        docs = MakeLiveDocuments(e.session.record(), imps, context);
+        const QJsonObject first = parse(docs->ranking).value("lists").toArray()[0].toObject()
+                                      .value("rows").toArray().first().toObject();
+        QCOMPARE(first.value("pair").toInt(), 3);
+        QCOMPARE(first.value("imps").toDouble(), 6.0); // +1 and +11, averaged
+        QVERIFY(!first.contains("percent"));
+
+        const QJsonObject live = parse(docs->live);
+        QCOMPARE(live.value("version").toString(), QStringLiteral("r-1"));
+        QCOMPARE(live.value("title").toString(), QStringLiteral("LIGA"));
+        QCOMPARE(live.value("pairs").toBool(), true);
+        QCOMPARE(live.value("boards").toArray(), QJsonArray{1});
+    }
+
+    // A finished board whose deal is loaded shows it, double dummy and par.
+    void theDealOfAFinishedBoard()
+    {
+        Event e;
+        const QByteArray pbn = "[Board \"1\"]\n[Deal \"N:2.T98.K752.KJT84 5.J7642.986.9763 AQ8.AQ5.QJT.AQ52 "
+                               "KJT97643.K3.A43.\"]\n\n";
+        const DealsPlan plan = PlanDeals(e.st, ReadPbn(pbn, QStringLiteral("T.pbn")));
+        LoadDeals(e.session, plan, AnalyseDeals({plan.boards[0].deal}), QStringLiteral("T.pbn"));
+        for (const auto &[table, round] : {std::pair{1, 1}, {3, 2}, {2, 3}})
+            e.play(table, round, "4 S", "W", "=");
+        const std::shared_ptr<LiveDocuments> docs = MakeLiveDocuments(e.session.record(), {}, {});
+        const QJsonObject deal = parse(docs->board.at(1)).value("deal").toObject();
+        QCOMPARE(deal.value("hands").toObject().value("W").toArray(),
+                 (QJsonArray{"KJT97643", "K3", "A43", ""}));
+        QCOMPARE(deal.value("dd").toObject().value("N").toObject().keys().size(), 5);
+        QVERIFY(deal.value("par").toObject().contains("score"));
+        QVERIFY(!deal.value("par").toObject().value("contracts").toArray().isEmpty());
+    }
+
+    // The page follows the record: a pass asks for new documents once the
+    // program is free (many changes, one set), each with a new version,
+    // and the server has them.
+    void followsTheRecord()
+    {
+        Event e;
+        LiveResults live(e.session.record());
+        QVERIFY(!live.running());
+        LiveServer::Options o;
+        o.port = 0;
+        live.start(o);
+        QVERIFY(live.running());
+        const QByteArray first = live.documents()->version;
+        QVERIFY(!first.isEmpty());
+
+        e.play(1, 1, "4 S", "N", "=");
+        QVERIFY(live.publishTimer()->isActive());
+        QCOMPARE(live.documents()->version, first);
+        int published = 0;
+        connect(&live, &LiveResults::published, this, [&] { ++published; });
+        live.publishNow();
+        QCOMPARE(published, 1);
+        QVERIFY(!live.publishTimer()->isActive());
+        QVERIFY(live.documents()->version != first);
+        QCOMPARE(parse(live.documents()->progress).value("results").toObject().value("in").toInt(), 1);
+        QVERIFY(!parse(live.documents()->progress).value("lastResult").isNull());
+
+        LiveOptions imps;
+        imps.scoring = Scoring::Imps;
+        live.setOptions(imps);
+        QCOMPARE(published, 2);
+        QCOMPARE(parse(live.documents()->ranking).value("scoring").toString(), QStringLiteral("imp"));
+
+        live.stop();
+        QVERIFY(!live.running());
+        e.play(3, 2, "4 S", "N", "=");
+        QVERIFY(!live.publishTimer()->isActive()); // off: nothing to publish
+    }
+
+    // The address as a QR code a phone reads: square, finder patterns in
+    // three corners, larger for a longer address.
+    void qrCodeOfTheAddress()
+    {
+        const QrCode qr = MakeQrCode("http://192.168.1.20:8080/");
+        QVERIFY(qr.size >= 21);
+        QCOMPARE(qr.dark.size(), size_t(qr.size) * size_t(qr.size));
+        for (const auto &[x, y] : {std::pair{0, 0}, {qr.size - 7, 0}, {0, qr.size - 7}}) {
+            QVERIFY(qr.at(x, y) && qr.at(x + 6, y + 6) && qr.at(x + 3, y + 3)); // the ring and the eye
+            QVERIFY(!qr.at(x + 1, y + 1));                                       // the white ring
+        }
+        QVERIFY(MakeQrCode(QByteArray(300, 'a')).size > qr.size);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLivePage)
+#include "tst_livepage.moc"

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "event/Ranking.h"
+#include "webui/LiveServer.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <cstdint>
+#include <map>
+#include <memory>
+
+class EventRecord;
+
+// What the director chose for the page.
+struct LiveOptions
+{
+    Scoring scoring = Scoring::Matchpoints;
+    // The rounds up to this one are closed: their boards are shown though a
+    // table has no result there.
+    int closedRound = 0;
+};
+
+// What the page knows besides the record.
+struct LiveContext
+{
+    QString title;                   // the tournament's name: "LIGA"
+    std::map<int32_t, QString> names; // by pair (player) number
+    QDateTime lastResult;            // when a pass last took a result; null before
+    QByteArray version;              // the documents' version
+};
+
+// The documents of the page at this moment of the event (JSON, UTF-8):
+//
+//   /api/ranking   {"provisional": true, "scoring": "mp"|"imp", "lists": [{"title": "Linia NS",
+//                   "rows": [{"rank", "pair", "names", "percent"|"imps", "boards"}]}]}
+//   /api/boards    {"boards": [finished boards' printed numbers]}
+//   /api/boards/n  {"board", "dealer", "vulnerable", "results": [{"table", "round", "ns", "ew",
+//                   "contract", "declarer", "result", "lead", "score" (NS's; null for an
+//                   adjusted score), "adjusted" ("40%-60%"), "mpNs", "mpEw", "impNs", "impEw"}],
+//                   "deal" (when loaded): {"hands": {"N": [spades, hearts, diamonds, clubs], ...},
+//                   "dd": {"N": {"S", "H", "D", "C", "NT"}, ...}, "par": {"score", "contracts"}}}
+//   /api/pairs/n   {"pair", "names", "list", "rank", "percent"|"imps", "boards": [{"board",
+//                   "round", "table", "side" ("NS"|"EW"), "against", "contract", "declarer",
+//                   "result", "lead", "score" (the pair's own), "adjusted", "percent"|"imps"}]}
+//   /api/progress  {"rounds": {"begun", "total"}, "results": {"in", "expected", "event"},
+//                   "boards": {"finished", "total"}, "lastResult": "12:03:44"|null}
+//   /api/live      {"version", "title", "pairs", "scoring", "ranking", "progress", "boards"}
+//
+// In an individual event "ns", "ew" and "against" are pairs of player
+// numbers. A board's traveller, and a pair's line of it, appear only once the
+// board is finished by the whole room: a traveller shown early would show a
+// later table the board before they play it. Percentages and IMPs have two
+// decimals.
+std::shared_ptr<LiveDocuments> MakeLiveDocuments(const EventRecord &record, const LiveOptions &options,
+                                                 const LiveContext &context);

@@ -1,0 +1,83 @@
+#include "webui/LiveResults.h"
+
+#include "base/BrixError.h"
+#include "event/EventRecord.h"
+#include "event/PlayerNames.h"
+#include "files/tournament/TournamentState.h"
+
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QTimer>
+
+LiveResults::LiveResults(const EventRecord &record, QObject *parent) : QObject(parent), m_record(record)
+{
+    m_run = QByteArray::number(QRandomGenerator::system()->generate(), 36);
+    m_publish = new QTimer(this);
+    m_publish->setObjectName(QStringLiteral("LivePublish"));
+    m_publish->setSingleShot(true);
+    m_publish->setInterval(0);
+    connect(m_publish, &QTimer::timeout, this, [this] { publishNow(); });
+    connect(&m_record, &EventRecord::changed, this, [this](const EventChange &change) {
+        if (!change.cells.empty() || change.everyCell)
+            m_lastResult = QDateTime::currentDateTime();
+        if (change.rebuilt)
+            m_lastResult = QDateTime();
+        if (running() && !m_publish->isActive())
+            m_publish->start();
+    });
+}
+
+LiveResults::~LiveResults() = default;
+
+void LiveResults::start(const LiveServer::Options &options)
+{
+    if (!m_lastResult.isValid() && m_record.counts().taken > 0)
+        m_lastResult = m_record.lastPass();
+    m_server.start(options);
+    publishNow();
+}
+
+void LiveResults::stop()
+{
+    m_publish->stop();
+    m_server.stop();
+}
+
+void LiveResults::setOptions(const LiveOptions &options)
+{
+    m_options = options;
+    if (running())
+        publishNow();
+}
+
+void LiveResults::readNamesIfChanged()
+{
+    const QFileInfo file(m_record.state().files().namesRecords());
+    const QString signature = file.exists()
+        ? QStringLiteral("%1 %2").arg(file.lastModified().toMSecsSinceEpoch()).arg(file.size())
+        : QString();
+    if (signature == m_namesSignature)
+        return;
+    m_namesSignature = signature;
+    try {
+        m_names = ReadPlayerNames(m_record.state());
+    } catch (const BrixError &) {
+        // Half written, or not Tarn's: the numbers alone, until it changes again.
+        m_names.clear();
+    }
+}
+
+void LiveResults::publishNow()
+{
+    m_publish->stop();
+    readNamesIfChanged();
+    LiveContext context;
+    context.title = QFileInfo(m_record.state().tournamentBase).fileName();
+    context.names = m_names;
+    context.lastResult = m_lastResult;
+    context.version = m_run + '-' + QByteArray::number(++m_serial);
+    m_documents = MakeLiveDocuments(m_record, m_options, context);
+    if (m_server.running())
+        m_server.publish(m_documents);
+    emit published();
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "webui/LivePage.h"
+#include "webui/LiveServer.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+#include <memory>
+
+class EventRecord;
+class QTimer;
+
+// The live results page of an open event: follows the event's record and,
+// while the page is on, publishes new documents to its server as soon as
+// the program's thread is free after a change (a pass, a correction): many
+// changes of one pass make one set of documents. The names come from Tarn's
+// names files, read again whenever the record file changes.
+class LiveResults : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit LiveResults(const EventRecord &record, QObject *parent = nullptr);
+    ~LiveResults() override;
+
+    // Turns the page on at an address and port (publishing at once), or
+    // off. Throws BrixError when it cannot listen there.
+    void start(const LiveServer::Options &options);
+    void stop();
+    bool running() const { return m_server.running(); }
+    QString url() const { return m_server.url(); }
+    const LiveServer &server() const { return m_server; }
+
+    const LiveOptions &options() const { return m_options; }
+    // New options: published again at once while on.
+    void setOptions(const LiveOptions &options);
+
+    // Makes the documents from the record now and publishes them; what the
+    // program does once its thread is free after a change.
+    void publishNow();
+    std::shared_ptr<const LiveDocuments> documents() const { return m_documents; }
+    // The timer that waits for the thread to be free, for tests.
+    QTimer *publishTimer() const { return m_publish; }
+
+signals:
+    void published();
+
+private:
+    void readNamesIfChanged();
+
+    const EventRecord &m_record;
+    LiveServer m_server;
+    LiveOptions m_options;
+    QTimer *m_publish = nullptr;
+    std::shared_ptr<const LiveDocuments> m_documents;
+    QByteArray m_run; // this run's mark in every version
+    uint64_t m_serial = 0;
+    QDateTime m_lastResult;
+    std::map<int32_t, QString> m_names;
+    QString m_namesSignature; // the record file as last read
+};
