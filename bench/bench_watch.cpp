@@ -9,6 +9,7 @@
 // Offscreen unless QT_QPA_PLATFORM says otherwise. BENCH_WATCH_RESULTS sets
 // the number of results (200), BENCH_WATCH_GAP_MS their mean spacing (300).
 #include "bench/support/BenchEvent.h"
+#include "bench/support/Figures.h"
 
 #include "base/BrixError.h"
 #include "bws/BwsDatabase.h"
@@ -30,17 +31,9 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <ctime>
 #include <map>
 #include <random>
 #include <vector>
-
-#ifdef Q_OS_WIN
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
-#endif
 
 namespace {
 QTextStream out(stdout);
@@ -70,34 +63,6 @@ private:
     const EventRecord &m_record;
     QMetaObject::Connection m_connection;
 };
-
-double percentile(std::vector<double> v, double p)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[std::min(v.size() - 1, size_t(p * (v.size() - 1) + 0.5))];
-}
-
-// The process's processor time so far, user and system.
-double processorMs()
-{
-#ifdef Q_OS_WIN
-    FILETIME created, exited, kernel, user;
-    GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user);
-    const auto ms = [](const FILETIME &f) { return (double(f.dwHighDateTime) * 4294967296.0 + f.dwLowDateTime) / 1e4; };
-    return ms(kernel) + ms(user);
-#else
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-#endif
-}
-
-void runFor(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
 
 void measure(const QString &programDir, bool watching, int results, int gapMs)
 {

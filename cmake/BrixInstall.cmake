@@ -173,6 +173,16 @@ if(WIN32)
   if(TARGET brixset)
     list(APPEND CPACK_PACKAGE_EXECUTABLES brixset "brixset - ścieżki Tarna i BMPro")
   endif()
+  # The live results page listens for the room's phones: Windows' firewall
+  # lets brix.exe in on private networks (the club's), not public ones,
+  # without asking the director at the first start; the uninstaller takes
+  # the rule away. A rule left by an earlier install is replaced.
+  set(brix_firewall_rule "name=\\\"brix\\\" program=\\\"$INSTDIR\\\\brix.exe\\\"")
+  set(CPACK_NSIS_EXTRA_INSTALL_COMMANDS
+    "nsExec::ExecToLog 'netsh advfirewall firewall delete rule ${brix_firewall_rule}'
+  nsExec::ExecToLog 'netsh advfirewall firewall add rule ${brix_firewall_rule} dir=in action=allow profile=private enable=yes'")
+  set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS
+    "nsExec::ExecToLog 'netsh advfirewall firewall delete rule ${brix_firewall_rule}'")
 else()
   set(CPACK_GENERATOR TGZ)
 endif()

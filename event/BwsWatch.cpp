@@ -38,9 +38,23 @@ void BwsWatch::stop()
     m_path.clear();
 }
 
+void BwsWatch::passStarting()
+{
+    m_beforePass = signature();
+}
+
 void BwsWatch::passRan()
 {
-    m_afterPass = signature();
+    const QString now = signature();
+    if (now == m_beforePass) {
+        m_afterPass = now;
+        return;
+    }
+    // Written meanwhile: by the pass's marks, or by the server after the
+    // pass read. One more pass tells (it finds nothing, or the new row).
+    m_afterPass.clear();
+    if (watching())
+        m_delay->start();
 }
 
 void BwsWatch::changed()

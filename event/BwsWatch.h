@@ -12,9 +12,12 @@ class QTimer;
 // its folder are watched (the server's journal or lock file appears there
 // while it writes); a pass is asked for a short delay after the last notice
 // (BRIX_WATCH_DELAY_MS, 150 ms by default), never while one runs (then after
-// it), and not at all when the file is as the last pass left it (its own
-// marks need no pass). Where the system gives no notice, the owner's timer
-// alone takes the results.
+// it), and not at all when the file is as the last pass found it. A pass
+// during which the file changed (its own marks, or the server storing a
+// result after the pass had read) is followed by one more, which finds the
+// server's row or nothing; so a result stored while a pass runs waits for no
+// timer. Where the system gives no notice, the owner's timer alone takes the
+// results.
 class BwsWatch : public QObject
 {
     Q_OBJECT
@@ -27,7 +30,9 @@ public:
     void start(const QString &bwsPath);
     void stop();
     bool watching() const { return !m_path.isEmpty(); }
-    // After every pass, whatever ran it: the file as that pass left it.
+    // Around every pass, whatever runs it: the file as the pass began to
+    // read it, and whether it changed meanwhile.
+    void passStarting();
     void passRan();
 
     // The delay's timer ("WatchDelay"), for tests to shorten.
@@ -44,5 +49,6 @@ private:
     QFileSystemWatcher *m_watcher = nullptr;
     QTimer *m_delay = nullptr;
     QString m_path;
-    QString m_afterPass; // the .bws as the last pass left it
+    QString m_beforePass; // the .bws as the pass under way began
+    QString m_afterPass;  // the .bws as the last pass found it, unchanged
 };

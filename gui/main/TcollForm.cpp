@@ -1,21 +1,19 @@
 #include "gui/main/TcollForm.h"
 
-#include "base/Numbers.h"
-
 #include "base/BrixError.h"
 #include "base/CommandLine.h"
 #include "base/MessageTexts.h"
+#include "base/Numbers.h"
 #include "base/StoredPaths.h"
-#include "base/UserSettings.h"
 #include "base/TarnPath.h"
+#include "base/UserSettings.h"
 #include "event/BuildBws.h"
 #include "event/ClearMarks.h"
 #include "event/CorrectResult.h"
 #include "event/LoadDeals.h"
-#include "files/deals/PbnReader.h"
-#include "gui/event/DealAnalysis.h"
 #include "event/OpenBws.h"
 #include "event/ReadIdentifiers.h"
+#include "files/deals/PbnReader.h"
 #include "gui/common/AboutBox.h"
 #include "gui/common/DialogSeam.h"
 #include "gui/common/FileDialog.h"
@@ -24,11 +22,14 @@
 #include "gui/common/FormPictures.h"
 #include "gui/common/Guarded.h"
 #include "gui/common/MessageDialog.h"
+#include "gui/event/DealAnalysis.h"
 #include "gui/event/EventDialogs.h"
 #include "gui/event/StatusGridView.h"
+#include "gui/live/LivePageDialog.h"
 #include "gui/main/DialogPrompts.h"
 #include "gui/main/MainWindowPictures.h"
 #include "present/EventTexts.h"
+#include "webui/LiveResults.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -269,6 +270,12 @@ void TcollForm::buildControls()
     btnDeals->hide();
     connect(btnDeals, &QPushButton::clicked, this, guarded([this] { btnDealsClick(); }));
 
+    btnLive = new QPushButton(QStringLiteral("Wyniki na żywo"), this);
+    btnLive->setObjectName(QStringLiteral("btnLive"));
+    btnLive->hide();
+    connect(btnLive, &QPushButton::clicked, this, guarded([this] { btnLiveClick(); }));
+    m_live = new LiveResults(m_session.record(), this);
+
     StringGrid1->setCellDetails(
         [this](int column, int row) { return EventTexts::cellDetails(m_session.record(), column, row); });
     // The counts follow the record: a pass, a correction, a cleared mark.
@@ -395,6 +402,9 @@ void TcollForm::placeAnchored()
     btnJournal->setGeometry(GridLeft + 270, below, std::max(120, btnJournal->sizeHint().width()), 25);
     // The deals under the journal: beside it the smallest window has no room.
     btnDeals->setGeometry(btnJournal->x(), below + 31, btnJournal->width(), 25);
+    // The live page under the identifiers: the window's height has room for
+    // two rows of buttons only.
+    btnLive->setGeometry(GridLeft, below + 31, std::max(150, btnLive->sizeHint().width()), 25);
     // The counts stand beside the status line, in the strip of the polling
     // controls, on as many lines as the strip needs, ending where it ends.
     const int countsWidth = std::max(40, width() - column - 4);
@@ -494,6 +504,7 @@ void TcollForm::BuildGrid(const QString &bwsPath)
     LabelCounts->show();
     btnJournal->show();
     btnDeals->show();
+    btnLive->show();
     UpdateCounts();
     ToolButton2->setEnabled(false);
     ToolButton4->setEnabled(false);
@@ -668,6 +679,7 @@ void TcollForm::PollResults()
         setStatus(Msg::Problems);
         ShowError(error.text());
     };
+    m_watch->passStarting();
     const PassOutcome outcome = m_session.pass(report);
     m_watch->passRan();
     hourglass.reset();
@@ -730,6 +742,15 @@ void TcollForm::btnDealsClick()
     if (!loaded.ignored.empty())
         text += QStringLiteral("\nPominięto rozdania spoza turnieju: %1.").arg(boardList(loaded.ignored));
     m_prompts->showInfo(text);
+}
+
+void TcollForm::btnLiveClick()
+{
+    if (!m_liveDialog)
+        m_liveDialog = new TfrmLive(*m_live, m_state.roundCount, this);
+    m_liveDialog->show();
+    m_liveDialog->raise();
+    m_liveDialog->activateWindow();
 }
 
 void TcollForm::btnJournalClick()

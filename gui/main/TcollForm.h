@@ -6,6 +6,7 @@
 #include "files/tournament/TournamentState.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -13,6 +14,8 @@
 #include <memory>
 
 class DialogPrompts;
+class LiveResults;
+class TfrmLive;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -129,6 +132,9 @@ public:
     // "Rozdania": the deals of a PBN file (asked for, its folder remembered)
     // analysed double dummy and stored in the .bws; what was stored is shown.
     void btnDealsClick();
+    // "Wyniki na żywo": the live results page's dialog, one, not modal.
+    void btnLiveClick();
+    LiveResults &live() { return *m_live; }
     void UpdateCounts();
     // Watching the .bws itself: a change runs a pass shortly after
     // (BRIX_WATCH_DELAY_MS, 150 ms by default), besides the timer.
@@ -184,5 +190,8 @@ private:
     QLabel *LabelCounts = nullptr;
     QPushButton *btnJournal = nullptr;
     QPushButton *btnDeals = nullptr;
+    QPushButton *btnLive = nullptr;
+    LiveResults *m_live = nullptr;
+    QPointer<TfrmLive> m_liveDialog;
     QTimer *Timer1 = nullptr;
 };

@@ -222,7 +222,8 @@ private slots:
         TournamentState state;
         ScriptedPrompts prompts;
         prompts.onEventSettings = [](EventSettingsForm &) { return EventSettingsAnswer::No; };
-        OpenBridgemateDatabase(state, event.bwsPath(), prompts);
+        RunSettings settings;
+        OpenBridgemateDatabase(state, settings, event.bwsPath(), prompts);
         const std::unique_ptr<BwsDatabase> db = event.open();
         const QList<QSqlRecord> clients = db->rows(QStringLiteral("SELECT [ID],[Computer] FROM [Clients]"));
         QCOMPARE(clients.size(), 1);
@@ -287,23 +288,24 @@ private slots:
         const QString file = score ? event.scorePath() : event.kntPath();
         HeldByTarn tarn(file);
         QVERIFY(tarn.held());
-        QStringList reports;
-        const auto report = [&](const BrixError &e) { reports << e.text(); };
-        PassOutcome outcome = transfer.PollResults(*db, report);
-        QCOMPARE(outcome.status, PassOutcome::Status::Failed);
-        QCOMPARE(reports.size(), 1);
-        QVERIFY2(reports.first().contains(QDir::toNativeSeparators(file), Qt::CaseInsensitive)
-                     || reports.first().contains(file, Qt::CaseInsensitive),
-                 qPrintable(reports.first()));
+        QString failure;
+        try {
+            transfer.PollResults(*db);
+        } catch (const BrixError &e) {
+            failure = e.text();
+        }
+        QVERIFY(!failure.isEmpty());
+        QVERIFY2(failure.contains(QDir::toNativeSeparators(file), Qt::CaseInsensitive)
+                     || failure.contains(file, Qt::CaseInsensitive),
+                 qPrintable(failure));
         QCOMPARE(marked(*db), 0);
         QCOMPARE(grid.cell(2, 1), QString());
         QVERIFY(!transfer.busy());
 
         tarn.release();
-        outcome = transfer.PollResults(*db, report);
+        const PassOutcome outcome = transfer.PollResults(*db);
         QCOMPARE(outcome.status, PassOutcome::Status::Done);
         QCOMPARE(outcome.transferred.size(), 1);
-        QCOMPARE(reports.size(), 1);
         QCOMPARE(marked(*db), 1);
         QCOMPARE(event.scoreAt(4), qint16(990));
         QCOMPARE(grid.cell(2, 1), QStringLiteral("1"));

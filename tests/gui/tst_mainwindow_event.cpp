@@ -21,7 +21,10 @@
 #include "gui/tournament/SectorKindDialog.h"
 #include "files/deals/PbnReader.h"
 #include "gui/event/DealAnalysis.h"
+#include "gui/live/LivePageDialog.h"
 #include "present/EventTexts.h"
+#include "webui/LiveResults.h"
+#include "webui/QrCode.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -35,9 +38,12 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSpinBox>
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QTableWidget>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTimer>
 #include <QToolTip>
 #include <QRegularExpression>
@@ -163,6 +169,40 @@ struct Example
     // The tournament's file with this extension.
     QString file(const char *extension) const { return dir.filePath(name + QLatin1String(extension)); }
 };
+
+// Opens the example's pairs tournament from the tool bar: the tournament
+// chosen, the notice about the names base and the settings dialog answered.
+void openPairsExample(TcollForm &form, const Example &ex, Messages &messages)
+{
+    FileDialog::setNextFileName(ex.file(".INF"));
+    answerSettings("BitBtn1");
+    messages.answerNext(DialogResult::Ok);
+    click(form, "ToolButton2");
+}
+
+// A port nobody listens at now.
+quint16 freePort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+// GET of a path from the page at the loopback: the status (0 when nothing
+// answers) and the body.
+std::pair<int, QByteArray> httpGet(quint16 port, const QByteArray &path)
+{
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, port);
+    if (!socket.waitForConnected(3000))
+        return {0, {}};
+    socket.write("GET " + path + " HTTP/1.1\r\nHost: brix\r\nConnection: close\r\n\r\n");
+    QByteArray all;
+    while (socket.waitForReadyRead(3000) || socket.bytesAvailable())
+        all += socket.readAll();
+    const QList<QByteArray> status = all.left(all.indexOf('\r')).split(' ');
+    return {status.size() > 1 ? status[1].toInt() : 0, all.mid(all.indexOf("\r\n\r\n") + 4)};
+}
 
 void playTerminals(const QString &bws, const QStringList &options)
 {
@@ -375,11 +415,8 @@ private slots:
         TcollForm form({QStringLiteral("brix")}, m_programDir);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        FileDialog::setNextFileName(ex.file(".INF"));
-        answerSettings("BitBtn1");
         Messages messages;
-        messages.answerNext(DialogResult::Ok);
-        click(form, "ToolButton2");
+        openPairsExample(form, ex, messages);
         QVERIFY(child(form, "btnJournal")->isVisible());
         QCOMPARE(child<QLabel>(form, "LabelCounts")->text(), QStringLiteral("wyniki: 0/0"));
 
@@ -515,11 +552,8 @@ private slots:
         const QString bws = ex.file(".bws");
         TcollForm form({QStringLiteral("brix")}, m_programDir);
         form.show();
-        FileDialog::setNextFileName(ex.file(".INF"));
-        answerSettings("BitBtn1");
         Messages messages;
-        messages.answerNext(DialogResult::Ok);
-        click(form, "ToolButton2");
+        openPairsExample(form, ex, messages);
         QVERIFY(child(form, "btnDeals")->isVisible());
 
         FileDialog::setNextFileName(ex.file(".pbn"));
@@ -602,6 +636,80 @@ private slots:
         QCOMPARE(maximum, int(deals.size()));
         QVERIFY(tables == AnalyseDeals(deals));
         QVERIFY(!window.findChild<QProgressDialog *>(QStringLiteral("AnalysisProgress")));
+    }
+
+    // The live results page from the window: turned on at the address the
+    // director picks, its address and QR code shown, served whatever the
+    // window does meanwhile (a modal dialog open), following the passes,
+    // and turned off again.
+    void livePage()
+    {
+        const Example ex("pairs", "LIGA", ".ZAP", 21 * 7);
+        const QString bws = ex.file(".bws");
+        TcollForm form({QStringLiteral("brix")}, m_programDir);
+        form.show();
+        Messages messages;
+        openPairsExample(form, ex, messages);
+        QVERIFY(child(form, "btnLive")->isVisible());
+
+        click(form, "btnLive");
+        auto *dialog = form.findChild<TfrmLive *>(QStringLiteral("frmLive"));
+        QVERIFY(dialog && dialog->isVisible());
+        QVERIFY(!dialog->isModal());
+        QCOMPARE(child<QPushButton>(*dialog, "btnLiveToggle")->text(), QStringLiteral("Włącz stronę"));
+        auto *address = child<QComboBox>(*dialog, "LiveAddress");
+        const int loopback = address->findData(QStringLiteral("127.0.0.1"));
+        QVERIFY(loopback >= 0);
+        address->setCurrentIndex(loopback);
+        const quint16 port = freePort();
+        child<QSpinBox>(*dialog, "LivePort")->setValue(port);
+        click(*dialog, "btnLiveToggle");
+        QVERIFY(form.live().running());
+        QCOMPARE(child<QPushButton>(*dialog, "btnLiveToggle")->text(), QStringLiteral("Wyłącz stronę"));
+        QVERIFY(!address->isEnabled());
+        const QString url = QStringLiteral("http://127.0.0.1:%1/").arg(port);
+        QCOMPARE(child<QLabel>(*dialog, "LiveUrl")->text(), url);
+        // The code drawn: white around, a finder pattern in the corner, as
+        // large as a projector needs.
+        const QImage qr = child<QLabel>(*dialog, "LiveQr")->pixmap().toImage();
+        QVERIFY(qr.width() >= 250 && qr.width() == qr.height());
+        QCOMPARE(qr, TfrmLive::drawQrCode(url.toUtf8(), qr.width() / (MakeQrCode(url.toUtf8()).size + 8)));
+        QCOMPARE(qr.pixel(2, 2) & 0xFFFFFF, 0xFFFFFFu);
+        saveScreenshot(dialog, QStringLiteral("live-dialog"));
+
+        QCOMPARE(httpGet(port, "/api/ranking").first, 200);
+        QVERIFY(httpGet(port, "/").second.contains("wyniki wstępne"));
+
+        // A round played and taken: the page has it once the window is free.
+        click(form, "Button1");
+        playTerminals(bws, {QStringLiteral("--rounds"), QStringLiteral("1"), QStringLiteral("--seed"), QStringLiteral("2")});
+        form.Timer1Timer();
+        QVERIFY(form.live().publishTimer()->isActive());
+        form.live().publishNow();
+        const QByteArray progress = httpGet(port, "/api/progress").second;
+        QVERIFY2(progress.contains("\"in\":") && !progress.contains("\"in\":0"), progress.constData());
+
+        // A modal dialog open, watching paused: the page still answers.
+        click(form, "Button2");
+        int servedMeanwhile = 0;
+        DialogSeam<TfrmJournal>::setNextAnswer([&](TfrmJournal &) {
+            servedMeanwhile = httpGet(port, "/api/ranking").first;
+            return int(QDialog::Accepted);
+        });
+        click(form, "btnJournal");
+        QCOMPARE(servedMeanwhile, 200);
+
+        // Closed, the dialog leaves the page on; turned off, nothing listens.
+        dialog->close();
+        QVERIFY(form.live().running());
+        click(form, "btnLive");
+        QCOMPARE(form.findChildren<TfrmLive *>().size(), 1);
+        click(*dialog, "btnLiveToggle");
+        QVERIFY(!form.live().running());
+        QCOMPARE(child<QLabel>(*dialog, "LiveUrl")->text(), QString());
+        QCOMPARE(httpGet(port, "/").first, 0);
+        QCOMPARE(UserSettings(QStringLiteral("QVX"), QStringLiteral("brix")).value(QStringLiteral("Live/Port")).toInt(),
+                 int(port));
     }
 
     // The individual example: the same event, four players a table.

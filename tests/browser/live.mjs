@@ -1,0 +1,238 @@
+// The live results page in a real browser: Debian's chromium, headless,
+// driven by playwright-core. An event is built from the pairs example, served
+// by `brixcli serve`, and played by bmsim round by round while the page is
+// open:
+//   - the ranking loads, and the players' names are on it;
+//   - a round that bmsim stores shows up on the open page without a reload
+//     (the time it took is printed, not judged: bench/ measures speed);
+//   - a board is hidden while a table still has to play it, and appears on
+//     the open page when its last table plays;
+//   - a tapped row opens the pair's own page;
+//   - at 360 px and 1920 px nothing overflows the page or is cut;
+//   - the page asks nothing of any other address than brix's.
+//
+//   node live.mjs        BRIX_BIN (brixcli, bmsim), BRIX_EXAMPLES (the
+//                        examples folder), BRIX_CHROMIUM (default
+//                        /usr/bin/chromium), BRIX_SCREENSHOT_DIR (optional)
+import { spawn, execFile } from 'node:child_process';
+import { promisify } from 'node:util';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+
+const { chromium } = await import('playwright-core').catch(() => {
+  console.error('live.mjs: playwright-core is not installed here: scripts/browser-deps installs it');
+  process.exit(2);
+});
+
+const run = promisify(execFile);
+const bin = process.env.BRIX_BIN;
+const examples = process.env.BRIX_EXAMPLES;
+const browserPath = process.env.BRIX_CHROMIUM || '/usr/bin/chromium';
+const shots = process.env.BRIX_SCREENSHOT_DIR || '';
+if (!bin || !examples) {
+  console.error('live.mjs: BRIX_BIN and BRIX_EXAMPLES are needed');
+  process.exit(2);
+}
+
+let failures = 0;
+function check(ok, what, detail) {
+  console.log(`${ok ? 'PASS' : 'FAIL'}: ${what}${!ok && detail ? `\n      ${detail}` : ''}`);
+  if (!ok) failures++;
+}
+
+const work = fs.mkdtempSync(path.join(os.tmpdir(), 'brix-live-'));
+const env = { ...process.env, BRIX_SETTINGS_DIR: path.join(work, 'config'), BRIX_BWS_ENGINE: 'sqlite' };
+const brixcli = path.join(bin, 'brixcli');
+const bmsim = path.join(bin, 'bmsim');
+const bws = path.join(work, 'LIGA.bws');
+
+async function tool(program, args) {
+  return (await run(program, args, { env, cwd: work })).stdout;
+}
+
+// The pairs example as Tarn leaves it before play: its tournament, an empty
+// score file, the .bws with the deals, the players' identifiers typed and
+// their names written.
+async function prepareEvent() {
+  for (const f of fs.readdirSync(path.join(examples, 'pairs')))
+    fs.copyFileSync(path.join(examples, 'pairs', f), path.join(work, f));
+  fs.mkdirSync(path.join(work, 'config', 'QVX'), { recursive: true });
+  fs.writeFileSync(path.join(work, 'config', 'QVX', 'Ludex.ini'),
+    `[General]\nDatabaseName=${path.join(work, 'players.sqlite')}\n`);
+  const head = (await tool(brixcli, ['movement', path.join(work, 'LIGA.INF')])).split('\n')[0];
+  const field = (name) => Number(new RegExp(` ${name}=(\\d+)`).exec(head)[1]);
+  fs.writeFileSync(path.join(work, 'LIGA.ZAP'), '0u'.repeat(field('boards') * field('results')));
+  await tool(brixcli, ['build', path.join(work, 'LIGA.INF'), '--overwrite']);
+  await tool(brixcli, ['hands', bws, path.join(work, 'LIGA.pbn')]);
+  await tool(bmsim, [bws, '--ids', '--player-db', path.join(work, 'players.sqlite'), '--results', '0']);
+  await tool(brixcli, ['names', bws, '--overwrite']);
+}
+
+async function playRounds(rounds) {
+  await tool(bmsim, [bws, '--seed', '3', '--rounds', rounds, '--erase-rate', '0', '--reenter-rate', '0']);
+}
+
+// brixcli serve on a free port of the loopback; resolves to its address.
+function serve() {
+  const child = spawn(brixcli, ['serve', bws, '--address', '127.0.0.1', '--port', '0', '--watch', '3600'],
+    { env, cwd: work, stdio: ['ignore', 'pipe', 'inherit'] });
+  let out = '';
+  const url = new Promise((resolve, reject) => {
+    child.stdout.on('data', (chunk) => {
+      out += chunk;
+      const m = /serving (http:\/\/\S+)/.exec(out);
+      if (m) resolve(m[1].replace(/\/$/, ''));
+    });
+    child.on('exit', (code) => reject(new Error(`brixcli serve ended (${code}) before serving:\n${out}`)));
+  });
+  const stopped = new Promise((resolve) => child.on('exit', (code) => resolve({ code, out })));
+  return { child, url, stopped };
+}
+
+// What of the page sticks out of the window or is cut: the page scrolling
+// sideways, a box reaching past either edge, a box whose content is wider
+// than itself.
+function layoutFaults() {
+  const width = document.documentElement.clientWidth;
+  const faults = [];
+  const name = (e) => e.tagName.toLowerCase() + (e.id ? '#' + e.id : '') +
+    (e.className && typeof e.className === 'string' ? '.' + e.className.trim().replace(/\s+/g, '.') : '') +
+    ` "${(e.textContent || '').trim().slice(0, 30)}"`;
+  if (document.documentElement.scrollWidth > width)
+    faults.push(`the page is ${document.documentElement.scrollWidth} px wide in a ${width} px window`);
+  for (const e of document.body.querySelectorAll('*')) {
+    const style = getComputedStyle(e);
+    if (style.display === 'none' || style.visibility === 'hidden') continue;
+    const r = e.getBoundingClientRect();
+    if (r.width === 0 && r.height === 0) continue;
+    if (r.left < -0.5 || r.right > width + 0.5)
+      faults.push(`${name(e)} spans ${Math.round(r.left)}..${Math.round(r.right)} of ${width}`);
+    if (style.display !== 'inline' && e.scrollWidth > e.clientWidth + 1 && e.clientWidth > 0)
+      faults.push(`${name(e)} holds ${e.scrollWidth} px in ${e.clientWidth}`);
+  }
+  return faults;
+}
+
+async function main() {
+  await prepareEvent();
+  const server = serve();
+  const base = await server.url;
+  const origin = new URL(base).origin;
+  console.log(`serving at ${base}`);
+
+  const browser = await chromium.launch({ executablePath: browserPath, headless: true,
+    args: ['--no-sandbox', '--disable-gpu'] });
+  const foreign = [];
+  try {
+    const context = await browser.newContext({ viewport: { width: 360, height: 740 }, deviceScaleFactor: 1 });
+    const page = await context.newPage();
+    page.on('request', (req) => {
+      const u = new URL(req.url());
+      if (u.protocol !== 'data:' && u.origin !== origin) foreign.push(req.url());
+    });
+
+    // 1. The ranking loads before any result: an empty list, the names of
+    // the event in the title.
+    await page.goto(base + '/');
+    await page.waitForSelector('#live.on');
+    await page.waitForSelector('#view .note');
+    check(await page.locator('#view').innerText() === 'Jeszcze nie ma wyników.',
+      'the page opens on the ranking, empty before play', await page.locator('#view').innerText());
+    check((await page.locator('.badge').innerText()) === 'wyniki wstępne', 'the ranking is marked provisional');
+
+    // 2. Round 1 from the terminals shows up on the open page, which is not
+    // loaded again.
+    await page.evaluate(() => { window.brixOpened = 'this page'; });
+    const before = Date.now();
+    await playRounds('1');
+    const stored = Date.now();
+    await page.waitForSelector('table.ranking tbody tr', { timeout: 15000 });
+    const shown = Date.now();
+    console.log(`round 1: bmsim took ${stored - before} ms; the ranking showed it ${shown - stored} ms after bmsim ended`);
+    check(await page.evaluate(() => window.brixOpened) === 'this page', 'the result came in without a reload');
+    const rows = await page.locator('table.ranking tbody tr').count();
+    check(rows === 14, 'North-South and East-West lists of 7 pairs each', `${rows} rows`);
+    const firstNames = await page.locator('table.ranking tbody tr td.names').first().innerText();
+    check(/\S+ \S+/.test(firstNames), 'the ranking names the players', `names: "${firstNames}"`);
+    const progress = await page.locator('#progress').innerText();
+    check(/runda 1 z 7/.test(progress) && /wyniki 21 z 147/.test(progress), 'progress: round 1 of 7, 21 of 147 results',
+      progress);
+
+    // 3. A board of round 1 is hidden while later tables have it to play.
+    const board = 101;
+    await page.goto(`${base}/#rozdanie/${board}`);
+    await page.waitForSelector('#view .note:not(:text("Wczytywanie"))');
+    check((await page.locator('#view').innerText()).includes('pokażemy, gdy rozegrają je wszystkie stoły'),
+      `board ${board} stays hidden after round 1`, await page.locator('#view').innerText());
+    const early = await page.request.get(`${base}/api/boards/${board}`);
+    check(early.status() === 404, `its document answers 404 meanwhile`, `HTTP ${early.status()}`);
+    await page.evaluate(() => { window.brixOpened = 'board page'; });
+    await playRounds('2-6');
+    await page.waitForFunction(() => /wyniki 126 z 147/.test(document.getElementById('progress').textContent),
+      null, { timeout: 15000 });
+    check((await page.locator('table.traveller').count()) === 0, `board ${board} still hidden after round 6`);
+    const boardsAfter6 = await (await page.request.get(`${base}/api/boards`)).json();
+    check(Array.isArray(boardsAfter6.boards) && boardsAfter6.boards.length === 0,
+      'no board finished before the last round', JSON.stringify(boardsAfter6));
+
+    // 4. Its last table plays: the traveller appears where the reader is.
+    const last = Date.now();
+    await playRounds('7');
+    const lastStored = Date.now();
+    await page.waitForSelector('table.traveller tbody tr', { timeout: 15000 });
+    console.log(`round 7: the traveller showed ${Date.now() - lastStored} ms after bmsim ended (bmsim took ${lastStored - last} ms)`);
+    check(await page.evaluate(() => window.brixOpened) === 'board page', 'the board appeared without a reload');
+    const travellerRows = await page.locator('table.traveller tbody tr').count();
+    check(travellerRows === 7, `board ${board}'s traveller has its 7 tables`, `${travellerRows} rows`);
+    check((await page.locator('.deal .hand').count()) === 4 && (await page.locator('table.dd').count()) === 1,
+      'with the four hands and the double-dummy table');
+    if (shots) await page.screenshot({ path: path.join(shots, 'live-phone-board.png'), fullPage: true });
+
+    // 5. A tapped row of the ranking opens that pair's page.
+    await page.goto(base + '/');
+    await page.waitForSelector('table.ranking tbody tr');
+    if (shots) await page.screenshot({ path: path.join(shots, 'live-phone.png'), fullPage: true });
+    const row = page.locator('table.ranking tbody tr').nth(2);
+    const pair = await row.getAttribute('data-pair');
+    await row.tap().catch(() => row.click());
+    await page.waitForSelector('table.pair tbody tr');
+    check(new URL(page.url()).hash === `#para/${pair}`, `tapping pair ${pair}'s row opens its page`, page.url());
+    const pairRows = await page.locator('table.pair tbody tr').count();
+    check(pairRows === 21, `pair ${pair}'s page lists its 21 boards`, `${pairRows} rows`);
+
+    // 6. Nothing overflows or is cut, on a phone and on a projector.
+    const views = ['', '#rozdania', `#rozdanie/${board}`, `#para/${pair}`];
+    for (const viewport of [{ width: 360, height: 740 }, { width: 1920, height: 1080 }]) {
+      await page.setViewportSize(viewport);
+      for (const view of views) {
+        await page.goto(`${base}/${view}`);
+        await page.waitForSelector('#view table, #view .boards');
+        const faults = await page.evaluate(layoutFaults);
+        check(faults.length === 0, `${viewport.width} px, ${view || 'the ranking'}: nothing overflows or is cut`,
+          faults.slice(0, 8).join('\n      '));
+      }
+    }
+    await page.goto(base + '/');
+    await page.waitForSelector('table.ranking tbody tr');
+    if (shots) await page.screenshot({ path: path.join(shots, 'live-projector.png') });
+
+    check(foreign.length === 0, 'the page asks nothing of other addresses', foreign.join(', '));
+    await context.close();
+  } finally {
+    await browser.close();
+    server.child.kill('SIGINT');
+  }
+  const end = await server.stopped;
+  check(end.code === 0 && /stopped/.test(end.out), 'brixcli serve stops cleanly on SIGINT', `exit ${end.code}`);
+}
+
+main().then(() => {
+  fs.rmSync(work, { recursive: true, force: true });
+  console.log(failures ? `${failures} check(s) failed` : 'every check passed');
+  process.exit(failures ? 1 : 0);
+}, (e) => {
+  console.error(e);
+  console.error(`left for a look: ${work}`);
+  process.exit(1);
+});
