@@ -229,10 +229,14 @@ struct LiveServer::Impl
         while (!stopping) {
             const auto soonest = std::min_element(waiting.begin(), waiting.end(),
                                                   [](const Waiting &a, const Waiting &b) { return a.until < b.until; });
-            if (soonest == waiting.end())
+            if (soonest == waiting.end()) {
                 wake.wait(lock);
-            else
-                wake.wait_until(lock, soonest->until);
+            } else {
+                // A copy: while this thread waits, a new request may grow
+                // the list and move its elements.
+                const Clock::time_point until = soonest->until;
+                wake.wait_until(lock, until);
+            }
             const Clock::time_point now = Clock::now();
             for (auto w = waiting.begin(); w != waiting.end();) {
                 if (w->until <= now) {

@@ -4,6 +4,8 @@
 #include <QElapsedTimer>
 #include <QTcpSocket>
 #include <QTest>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -251,17 +253,24 @@ private slots:
         QCOMPARE(ask(get("/api/live?after=v1")).body, QByteArray("{\"version\":\"v2\"}"));
         QCOMPARE(ask(get("/api/live")).body, QByteArray("{\"version\":\"v2\"}"));
 
-        Client waiting(m_server.port());
-        waiting.send(get("/api/live?after=v2"));
-        QTRY_COMPARE(m_server.counts().waiting, 1);
-        waiting.socket.waitForReadyRead(0);
-        QCOMPARE(waiting.socket.bytesAvailable(), 0); // nothing yet
+        // A room of pages waiting at once, one after another (the server
+        // keeps time for each while more come).
+        std::vector<std::unique_ptr<Client>> waiting;
+        for (int i = 1; i <= 6; ++i) {
+            waiting.push_back(std::make_unique<Client>(m_server.port()));
+            waiting.back()->send(get("/api/live?after=v2"));
+            QTRY_COMPARE(m_server.counts().waiting, i);
+        }
+        waiting.front()->socket.waitForReadyRead(0);
+        QCOMPARE(waiting.front()->socket.bytesAvailable(), 0); // nothing yet
         // Meanwhile the server answers everyone else.
         QCOMPARE(ask(get("/api/ranking")).status, 200);
         m_server.publish(documents("v3"));
-        const Answer a = waiting.read();
-        QCOMPARE(a.status, 200);
-        QCOMPARE(a.body, QByteArray("{\"version\":\"v3\"}"));
+        for (const auto &c : waiting) {
+            const Answer a = c->read();
+            QCOMPARE(a.status, 200);
+            QCOMPARE(a.body, QByteArray("{\"version\":\"v3\"}"));
+        }
         QCOMPARE(m_server.counts().waiting, 0);
     }
 
