@@ -10,17 +10,13 @@
 #include <map>
 #include <set>
 
-namespace {
-
-QString boardList(const std::vector<int32_t> &boards)
+QString BoardNumbersText(const std::vector<int32_t> &boards, const QString &separator)
 {
     QStringList out;
     for (const int32_t b : boards)
         out << QString::number(b);
-    return out.join(QStringLiteral(", "));
+    return out.join(separator);
 }
-
-} // namespace
 
 DealsPlan PlanDeals(const TournamentState &state, const std::vector<PbnBoard> &fileBoards)
 {
@@ -83,7 +79,7 @@ DealsLoaded LoadDeals(EventSession &session, const DealsPlan &plan, const std::v
         JournalEntry entry = NewJournalEntry(JournalKind::Deals);
         entry.after = QStringLiteral("z pliku %1: %2 rozdań").arg(fileName).arg(byBoard.size());
         if (!plan.missing.empty())
-            entry.after += QStringLiteral("; brak w pliku: %1").arg(boardList(plan.missing));
+            entry.after += QStringLiteral("; brak w pliku: %1").arg(BoardNumbersText(plan.missing));
         c.patiently([&] {
             BwsDatabase::Transaction transaction(c.db);
             HandRecords::replace(c.db, rows);

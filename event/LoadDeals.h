@@ -24,6 +24,8 @@ struct DealsPlan
     std::vector<int32_t> ignored;   // boards of the file the tournament lacks
 };
 DealsPlan PlanDeals(const TournamentState &state, const std::vector<PbnBoard> &fileBoards);
+// Boards' numbers as printed, for a message: "3, 7, 12".
+QString BoardNumbersText(const std::vector<int32_t> &boards, const QString &separator = QStringLiteral(", "));
 
 // What was stored.
 struct DealsLoaded

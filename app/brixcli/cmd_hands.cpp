@@ -14,14 +14,6 @@
 
 namespace {
 
-QString numbers(const std::vector<int32_t> &boards)
-{
-    QStringList out;
-    for (const int32_t b : boards)
-        out << QString::number(b);
-    return out.join(QLatin1Char(' '));
-}
-
 int load(OpenEvent &event, const QString &pbn, QTextStream &out)
 {
     const QString path = existingPathAnyCase(pbn);
@@ -33,9 +25,9 @@ int load(OpenEvent &event, const QString &pbn, QTextStream &out)
     const DealsLoaded loaded = LoadDeals(event.session, plan, analysis, QFileInfo(path).fileName());
     out << "stored: " << loaded.boards << " board(s), " << loaded.rows << " row(s) (a board for every section that plays it)\n";
     if (!loaded.missing.empty())
-        out << "not in the file: " << numbers(loaded.missing) << "\n";
+        out << "not in the file: " << BoardNumbersText(loaded.missing, QStringLiteral(" ")) << "\n";
     if (!loaded.ignored.empty())
-        out << "not in the tournament, left out: " << numbers(loaded.ignored) << "\n";
+        out << "not in the tournament, left out: " << BoardNumbersText(loaded.ignored, QStringLiteral(" ")) << "\n";
     return 0;
 }
 

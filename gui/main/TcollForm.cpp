@@ -427,14 +427,6 @@ QString chooseFile(QWidget *parent, const QString &caption, const QString &filte
     request.directory = directory;
     return FileDialog::getOpenFileName(parent, request);
 }
-
-QString boardList(const std::vector<int32_t> &boards)
-{
-    QStringList out;
-    for (const int32_t b : boards)
-        out << QString::number(b);
-    return out.join(QStringLiteral(", "));
-}
 } // namespace
 
 void TcollForm::Otwrz1Click()
@@ -738,9 +730,9 @@ void TcollForm::btnDealsClick()
                        .arg(loaded.boards)
                        .arg(loaded.rows);
     if (!loaded.missing.empty())
-        text += QStringLiteral("\nBrak w pliku rozdań turnieju: %1.").arg(boardList(loaded.missing));
+        text += QStringLiteral("\nBrak w pliku rozdań turnieju: %1.").arg(BoardNumbersText(loaded.missing));
     if (!loaded.ignored.empty())
-        text += QStringLiteral("\nPominięto rozdania spoza turnieju: %1.").arg(boardList(loaded.ignored));
+        text += QStringLiteral("\nPominięto rozdania spoza turnieju: %1.").arg(BoardNumbersText(loaded.ignored));
     m_prompts->showInfo(text);
 }
 
