@@ -89,10 +89,11 @@ TfrmTraveller::TfrmTraveller(const EventRecord &record, int32_t boardNumber,
         if (change.everyCell || change.boards.count(m_board) || (change.deals && change.boards.empty()))
             reload();
     });
-    // Every column and up to 16 lines in view.
+    // Every column and up to 16 lines in view, under the deal when there is one.
     const int rows = std::max<int>(4, std::min<int>(int(m_shown.size()), 16));
+    const int deal = m_deal->isVisibleTo(this) ? m_deal->sizeHint().height() + layout()->spacing() : 0;
     resize(widthFor(m_table, 560, 1100),
-           m_table->horizontalHeader()->height() + rows * m_table->verticalHeader()->defaultSectionSize() + 64);
+           deal + m_table->horizontalHeader()->height() + rows * m_table->verticalHeader()->defaultSectionSize() + 64);
 }
 
 void TfrmTraveller::reload()

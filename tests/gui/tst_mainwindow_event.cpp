@@ -29,6 +29,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHash>
+#include <QHeaderView>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -590,6 +591,13 @@ private slots:
                 if (table->item(i, 8)->text() != QString::number(want))
                     faults << QStringLiteral("%1 %2: %3, not %4").arg(contract, declarer, table->item(i, 8)->text()).arg(want);
             }
+            // The lines in view under the deal, as many as the dialog
+            // promises (at least four), without scrolling.
+            d.show();
+            QCoreApplication::processEvents();
+            const int lineRoom = table->viewport()->height() / table->verticalHeader()->defaultSectionSize();
+            if (lineRoom < 4)
+                faults << QStringLiteral("room for %1 line(s) under the deal").arg(lineRoom);
             saveScreenshot(&d, QStringLiteral("traveller-deal"));
             return int(QDialog::Accepted);
         });
