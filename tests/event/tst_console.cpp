@@ -1,4 +1,4 @@
-#include "tests/support/event/EventFixture.h"
+#include "tests/support/event/OpenedEvent.h"
 #include "tests/support/HeldDatabase.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/slips/ClubSessions.h"
@@ -61,19 +61,9 @@ QList<bool> expectedMarks(const QStringList &results)
 
 // An event whose tables play 3 of its 4 board sets: each table meets one set
 // not at all, a cell outside the movement.
-struct Event
+struct Event : OpenedEvent
 {
-    EventFixture ev{1, 4, 3, 2};
-    TournamentState st;
-    RunSettings settings;
-    EventSession session{st, settings};
-    Event()
-    {
-        auto db = ev.open();
-        st = ev.loadState(*db);
-        session.open(std::move(db));
-        session.refresh();
-    }
+    Event() : OpenedEvent(1, 4, 3, 2) {}
     qlonglong add(int table, int round, int board, const QString &contract, const QString &declarer,
                   const QString &result, const QString &lead = QStringLiteral("HK"))
     {

@@ -1,5 +1,5 @@
 #include "tests/support/TestFiles.h"
-#include "tests/support/event/EventFixture.h"
+#include "tests/support/event/OpenedEvent.h"
 
 #include "base/RunSettings.h"
 #include "base/TournamentFiles.h"
@@ -29,19 +29,9 @@ QByteArray game(int board, const char *deal, const QByteArray &more = {})
 
 // The event of 2 sections of 4 tables, 4 rounds of 2 boards: both sections
 // play boards 1 to 8.
-struct Event
+struct Event : OpenedEvent
 {
-    EventFixture ev{2, 4, 4, 2};
-    TournamentState st;
-    RunSettings settings;
-    EventSession session{st, settings};
-    Event()
-    {
-        auto db = ev.open();
-        st = ev.loadState(*db);
-        session.open(std::move(db));
-        session.refresh();
-    }
+    Event() : OpenedEvent(2, 4, 4, 2) {}
     DealsLoaded load(const QByteArray &file)
     {
         const DealsPlan plan = PlanDeals(st, ReadPbn(file, "T.pbn"));

@@ -1,4 +1,4 @@
-#include "tests/support/event/EventFixture.h"
+#include "tests/support/event/OpenedEvent.h"
 
 #include "base/RunSettings.h"
 #include "event/EventSession.h"
@@ -29,19 +29,9 @@ QJsonObject parse(const QByteArray &json)
 // A Mitchell of three tables and three rounds, a board a round: board 1 is
 // played at table 1 in round 1, table 3 in round 2, table 2 in round 3.
 // North-South pairs 1-3 stay, East-West pairs 4-6 move.
-struct Event
+struct Event : OpenedEvent
 {
-    EventFixture ev{1, 3, 3, 1};
-    TournamentState st;
-    RunSettings settings;
-    EventSession session{st, settings};
-    Event()
-    {
-        auto db = ev.open();
-        st = ev.loadState(*db);
-        session.open(std::move(db));
-        session.refresh();
-    }
+    Event() : OpenedEvent(1, 3, 3, 1) {}
     void play(int table, int round, const char *contract, const char *declarer, const char *result,
               const char *lead = "")
     {
