@@ -1,5 +1,6 @@
 #include "bws/HandRecords.h"
 
+#include "base/BrixError.h"
 #include "bws/BwsDatabase.h"
 #include "bws/BwsSchema.h"
 
@@ -168,6 +169,15 @@ void ensureTables(BwsDatabase &db)
         create(DealInfoStatement());
 }
 
+// The hands' values with every void as NULL.
+static QVariantList nullVoids(QVariantList hands)
+{
+    for (qsizetype i = 2; i < hands.size(); ++i)
+        if (hands[i].toString().isEmpty())
+            hands[i] = QVariant(QMetaType::fromType<QString>());
+    return hands;
+}
+
 void replace(BwsDatabase &db, const std::vector<StoredDeal> &deals)
 {
     QSqlQuery removeHands = db.prepare(QStringLiteral("DELETE FROM [HandRecord] WHERE [Section]=? AND [Board]=?"));
@@ -181,16 +191,38 @@ void replace(BwsDatabase &db, const std::vector<StoredDeal> &deals)
                    + QStringLiteral(") VALUES (") + marks(26) + QLatin1Char(')'));
     QSqlQuery insertInfo = db.prepare(QStringLiteral("INSERT INTO [custom_Deals] ([Section],[Board],[Dealer],"
                                                      "[Vulnerable],[ParScore],[ParContracts]) VALUES (?,?,?,?,?,?)"));
+    bool zeroLengthRefused = false;
     for (const StoredDeal &d : deals) {
         const QVariantList key{d.section, d.board};
         db.run(removeHands, key);
         db.run(removeEvaluation, key);
         db.run(removeInfo, key);
+        // A void is zero-length text, as the terminals read it; a null
+        // QString would be bound as NULL, which a reader may take for a
+        // hand record that is not there.
         QVariantList hands = key;
+        bool voids = false;
         for (int h = 0; h < 4; ++h)
-            for (int s = 0; s < 4; ++s)
-                hands << suitText(d.deal.deal.at(Seat(h), Suit(s)));
-        db.run(insertHands, hands);
+            for (int s = 0; s < 4; ++s) {
+                const QString cards = suitText(d.deal.deal.at(Seat(h), Suit(s)));
+                voids = voids || cards.isEmpty();
+                hands << (cards.isEmpty() ? QStringLiteral("") : cards);
+            }
+        try {
+            db.run(insertHands, zeroLengthRefused ? nullVoids(hands) : hands);
+        } catch (const BrixBusyError &) {
+            throw;
+        } catch (const BrixError &e) {
+            // A HandRecord made by another program may refuse zero-length
+            // text; its voids are then stored as NULL. Anything else that
+            // fails fails again below, and is reported as it is.
+            if (!voids || zeroLengthRefused)
+                throw;
+            db.run(insertHands, nullVoids(hands));
+            zeroLengthRefused = true;
+            qWarning("HandRecord refuses zero-length text (%s); its void suits are stored as NULL",
+                     qUtf8Printable(e.text()));
+        }
         if (d.deal.dd) {
             QVariantList evaluation = key;
             for (int h = 0; h < 4; ++h)

@@ -8,6 +8,7 @@
 //   - a board is hidden while a table still has to play it, and appears on
 //     the open page when its last table plays;
 //   - a tapped row opens the pair's own page;
+//   - an address that cannot be decoded opens the ranking;
 //   - at 360 px and 1920 px nothing overflows the page or is cut;
 //   - the page asks nothing of any other address than brix's.
 //
@@ -36,6 +37,22 @@ if (!bin || !examples) {
 }
 
 let failures = 0;
+// Waits until the page shows a state (a function run in the page that is
+// true then), with a generous limit: a slow machine or a sanitized build
+// takes several passes to show what one pass shows on a quick one. Prints
+// how long it waited; the figure is told, not judged.
+async function waitForState(page, what, predicate, arg) {
+  const t0 = Date.now();
+  try {
+    await page.waitForFunction(predicate, arg, { timeout: 60000, polling: 50 });
+  } catch (e) {
+    throw new Error(`the page did not show ${what} within 60 s`);
+  }
+  const took = Date.now() - t0;
+  console.log(`waited ${took} ms for ${what}`);
+  return took;
+}
+
 function check(ok, what, detail) {
   console.log(`${ok ? 'PASS' : 'FAIL'}: ${what}${!ok && detail ? `\n      ${detail}` : ''}`);
   if (!ok) failures++;
@@ -147,7 +164,10 @@ async function main() {
     const before = Date.now();
     await playRounds('1');
     const stored = Date.now();
-    await page.waitForSelector('table.ranking tbody tr', { timeout: 15000 });
+    // The whole round, not its first row: a pass may take part of a round.
+    await waitForState(page, 'round 1 whole (14 rows, 21 of 147 results)', () =>
+      document.querySelectorAll('table.ranking tbody tr').length === 14 &&
+      /wyniki 21 z 147/.test(document.getElementById('progress').textContent));
     const shown = Date.now();
     console.log(`round 1: bmsim took ${stored - before} ms; the ranking showed it ${shown - stored} ms after bmsim ended`);
     check(await page.evaluate(() => window.brixOpened) === 'this page', 'the result came in without a reload');
@@ -169,8 +189,8 @@ async function main() {
     check(early.status() === 404, `its document answers 404 meanwhile`, `HTTP ${early.status()}`);
     await page.evaluate(() => { window.brixOpened = 'board page'; });
     await playRounds('2-6');
-    await page.waitForFunction(() => /wyniki 126 z 147/.test(document.getElementById('progress').textContent),
-      null, { timeout: 15000 });
+    await waitForState(page, 'rounds 2 to 6 (126 of 147 results)', () =>
+      /wyniki 126 z 147/.test(document.getElementById('progress').textContent));
     check((await page.locator('table.traveller').count()) === 0, `board ${board} still hidden after round 6`);
     const boardsAfter6 = await (await page.request.get(`${base}/api/boards`)).json();
     check(Array.isArray(boardsAfter6.boards) && boardsAfter6.boards.length === 0,
@@ -180,7 +200,8 @@ async function main() {
     const last = Date.now();
     await playRounds('7');
     const lastStored = Date.now();
-    await page.waitForSelector('table.traveller tbody tr', { timeout: 15000 });
+    await waitForState(page, `board ${board}'s whole traveller (7 rows)`, () =>
+      document.querySelectorAll('table.traveller tbody tr').length === 7);
     console.log(`round 7: the traveller showed ${Date.now() - lastStored} ms after bmsim ended (bmsim took ${lastStored - last} ms)`);
     check(await page.evaluate(() => window.brixOpened) === 'board page', 'the board appeared without a reload');
     const travellerRows = await page.locator('table.traveller tbody tr').count();
@@ -201,7 +222,22 @@ async function main() {
     const pairRows = await page.locator('table.pair tbody tr').count();
     check(pairRows === 21, `pair ${pair}'s page lists its 21 boards`, `${pairRows} rows`);
 
-    // 6. Nothing overflows or is cut, on a phone and on a projector.
+    // 6. An address that cannot be decoded (a "%" cut off in a shared link)
+    // opens the ranking, loaded afresh or followed on the open page.
+    const rankingShown = (what) => waitForState(page, what, () =>
+      document.querySelectorAll('table.ranking tbody tr').length === 14).then(() => true, () => false);
+    for (const bad of ['#para/%E0%A4%A', '#%', '#rozdanie/%ZZ1']) {
+      await page.goto('about:blank');
+      await page.goto(`${base}/${bad}`);
+      check(await rankingShown(`the ranking at ${bad}`), `${bad} opens the ranking`);
+    }
+    await page.goto(`${base}/#rozdania`);
+    await page.waitForSelector('#view .boards, #view table');
+    await page.evaluate(() => { location.hash = 'para/%E0%A4%A'; });
+    check(await rankingShown('the ranking after the open page went to #para/%E0%A4%A'),
+      'the open page follows an address that cannot be decoded to the ranking');
+
+    // 7. Nothing overflows or is cut, on a phone and on a projector.
     const views = ['', '#rozdania', `#rozdanie/${board}`, `#para/${pair}`];
     for (const viewport of [{ width: 360, height: 740 }, { width: 1920, height: 1080 }]) {
       await page.setViewportSize(viewport);

@@ -4,12 +4,14 @@
 #include "base/RunSettings.h"
 #include "base/TournamentFiles.h"
 #include "bws/BwsSchema.h"
+#include "bws/HandRecords.h"
 #include "event/EventSession.h"
 #include "event/Journal.h"
 #include "event/LoadDeals.h"
 #include "files/deals/PbnReader.h"
 #include "files/tournament/TournamentState.h"
 
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTest>
@@ -48,6 +50,17 @@ struct Event : OpenedEvent
                      {section, board});
         return rows.size() == 1 ? rows.first() : QSqlRecord();
     }
+    // How many suits of HandRecord hold what the condition says.
+    int voids(const char *condition)
+    {
+        auto db = ev.open();
+        int n = 0;
+        for (const char *seat : {"North", "East", "South", "West"})
+            for (const char *suit : {"Spades", "Hearts", "Diamonds", "Clubs"})
+                n += db->queryInt(QStringLiteral("SELECT COUNT(*) FROM [HandRecord] WHERE [%1%2] %3")
+                                      .arg(QLatin1String(seat), QLatin1String(suit), QLatin1String(condition)));
+        return n;
+    }
     int count(const char *table)
     {
         auto db = ev.open();
@@ -82,6 +95,10 @@ private slots:
         for (const char *seat : {"North", "East", "South", "West"})
             for (const char *suit : {"Spades", "Hearts", "Diamonds", "Clubs"})
                 QCOMPARE(hands.value(QString::fromLatin1(seat) + QLatin1String(suit)).toString(), expected.at(k++));
+        // A void is zero-length text, never NULL (12 voids on board 1, one
+        // on board 2, in each section).
+        QCOMPARE(e.voids("= ''"), 2 * 13);
+        QCOMPARE(e.voids("IS NULL"), 0);
 
         const QSqlRecord tricks = e.row("HandEvaluation", 1, 1);
         for (const char *seat : {"North", "East", "South", "West"}) {
@@ -118,6 +135,38 @@ private slots:
         QCOMPARE(journal.size(), 1);
         QCOMPARE(journal[0].what, JournalKind::Deals);
         QCOMPARE(journal[0].after, QStringLiteral("z pliku T.pbn: 2 rozdań; brak w pliku: 3, 4, 5, 6, 7, 8"));
+    }
+
+    // A HandRecord made by another program that refuses zero-length text:
+    // the voids go in as NULL, the log says so once, and the deals read
+    // back whole.
+    void aTableThatRefusesZeroLengthTextGetsNullVoids()
+    {
+        Event e;
+        {
+            auto db = e.ev.open();
+            db->exec(QStringLiteral("DROP TABLE IF EXISTS [HandRecord]"));
+            QStringList columns{QStringLiteral("[Section] SMALLINT"), QStringLiteral("[Board] SMALLINT")};
+            for (const char *seat : {"North", "East", "South", "West"})
+                for (const char *suit : {"Spades", "Hearts", "Diamonds", "Clubs"}) {
+                    const QString c = QStringLiteral("[%1%2]").arg(QLatin1String(seat), QLatin1String(suit));
+                    columns << QStringLiteral("%1 TEXT CHECK (%1 IS NULL OR length(%1) > 0)").arg(c);
+                }
+            db->exec(QStringLiteral("CREATE TABLE [HandRecord] (%1)").arg(columns.join(QLatin1Char(','))));
+        }
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("^HandRecord refuses zero-length text .*NULL$")));
+        const DealsLoaded loaded = e.load(game(1, OneSuitEach) + game(2, Dealt));
+        QCOMPARE(loaded.boards, 2);
+        QCOMPARE(e.count("HandRecord"), 4);
+        QCOMPARE(e.voids("IS NULL"), 2 * 13);
+        QCOMPARE(e.voids("= ''"), 0);
+        const QSqlRecord hands = e.row("HandRecord", 1, 2);
+        QCOMPARE(hands.value("WestSpades").toString(), QString("KJT97643"));
+        QVERIFY(hands.value("WestClubs").isNull());
+        // Read back, both deals are whole.
+        auto db = e.ev.open();
+        QCOMPARE(HandRecords::read(*db).size(), size_t(4));
     }
 
     // Loading again replaces the boards of the file; the boards it lacks

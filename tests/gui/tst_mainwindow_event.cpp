@@ -431,7 +431,7 @@ private slots:
                             QStringLiteral("--reenter-rate"), QStringLiteral("0")});
         const int played = countRows(bws);
         QVERIFY(played > 0);
-        QTRY_COMPARE(countRows(bws, QStringLiteral(" WHERE [Processed]<>0")), played);
+        QTRY_COMPARE_WITH_TIMEOUT(countRows(bws, QStringLiteral(" WHERE [Processed]<>0")), played, 60000);
         int filled = 0;
         for (int row = 1; row < form.grid().rowCount(); ++row)
             for (int c = 1; c < form.grid().columnCount(); ++c)

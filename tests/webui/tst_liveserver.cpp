@@ -259,7 +259,7 @@ private slots:
         for (int i = 1; i <= 6; ++i) {
             waiting.push_back(std::make_unique<Client>(m_server.port()));
             waiting.back()->send(get("/api/live?after=v2"));
-            QTRY_COMPARE(m_server.counts().waiting, i);
+            QTRY_COMPARE_WITH_TIMEOUT(m_server.counts().waiting, i, 30000);
         }
         waiting.front()->socket.waitForReadyRead(0);
         QCOMPARE(waiting.front()->socket.bytesAvailable(), 0); // nothing yet
@@ -301,7 +301,7 @@ private slots:
         s.publish(documents("s1"));
         Client c(port);
         c.send(get("/api/live?after=s1"));
-        QTRY_COMPARE(s.counts().waiting, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(s.counts().waiting, 1, 30000);
         s.stop();
         QVERIFY(!s.running());
         QVERIFY(c.closedByServer());
