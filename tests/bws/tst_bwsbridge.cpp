@@ -18,6 +18,7 @@
 #include "event/TransferPass.h"
 
 #include <QDir>
+#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -453,7 +454,17 @@ private slots:
         const QString dir = m_dir.filePath(QStringLiteral("a;Database=x"));
         QDir().mkpath(dir);
         const QString path = dir + QStringLiteral("/t.bws");
-        QCOMPARE(CreateBwsDatabase(path, false, false, BwsDatabase::Engine::Sqlite), QString());
+        {
+            // Made in process: the bridge, which scripts/windows-bridge
+            // names for the whole run, would refuse to make it.
+            const QByteArray driver = qgetenv("BRIX_BWS_DRIVER");
+            qunsetenv("BRIX_BWS_DRIVER");
+            const auto restore = qScopeGuard([&] {
+                if (!driver.isNull())
+                    qputenv("BRIX_BWS_DRIVER", driver);
+            });
+            QCOMPARE(CreateBwsDatabase(path, false, false, BwsDatabase::Engine::Sqlite), QString());
+        }
         const QString text = brixErrorText([&] { openBridged(path); });
         QVERIFY2(text.contains(QStringLiteral("';'")), qPrintable(text));
         QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("x"))));
