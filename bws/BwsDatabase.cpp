@@ -6,10 +6,14 @@
 #include "bridge/ConnectionStrings.h"
 #include "bws/BridgeClient.h"
 #include "bws/BridgeSqlDriver.h"
+#include "bws/JetSql.h"
 
 #include <QDir>
 #include <QFile>
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QMutex>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlField>
 #include <atomic>
@@ -23,7 +27,7 @@ std::atomic<int> g_connectionCounter{0};
 // Enough of a statement to recognise it in an error box.
 QString summary(const QString &sql)
 {
-    QString s = sql.simplified();
+    QString s = WithoutSqliteMark(sql).simplified();
     if (s.size() > 100)
         s = s.left(97) + QStringLiteral("...");
     return s;
@@ -86,7 +90,43 @@ void writeText(bridge::Writer &out, const QString &s)
     out.text(std::u16string_view(reinterpret_cast<const char16_t *>(s.utf16()), size_t(s.size())));
 }
 
+QMutex g_logMutex;
+std::function<QString(const QString &)> g_refusal;
+
 } // namespace
+
+void BwsDatabase::logStatement(Engine engine, const QString &sql)
+{
+    static const QString folder = qEnvironmentVariable("BRIX_SQL_LOG");
+    if (folder.isEmpty())
+        return;
+    const QString line = (engine == Engine::Access ? QStringLiteral("access\t") : QStringLiteral("sqlite\t"))
+                         + sql.simplified() + QLatin1Char('\n');
+    const QMutexLocker lock(&g_logMutex);
+    static QSet<QString> written;
+    if (written.contains(line))
+        return;
+    written.insert(line);
+    static QFile file;
+    if (!file.isOpen()) {
+        QDir().mkpath(folder);
+        const QString program = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+        file.setFileName(QDir(folder).filePath(QStringLiteral("%1-%2.sql")
+                                                   .arg(program.isEmpty() ? QStringLiteral("brix") : program)
+                                                   .arg(QCoreApplication::applicationPid())));
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
+            qWarning("BRIX_SQL_LOG: cannot write %s", qUtf8Printable(file.fileName()));
+            return;
+        }
+    }
+    file.write(line.toUtf8());
+    file.flush();
+}
+
+void BwsDatabase::setRefusalForTests(std::function<QString(const QString &)> refuse)
+{
+    g_refusal = std::move(refuse);
+}
 
 BwsDatabase::Engine BwsDatabase::engineOf(const QString &path)
 {
@@ -256,12 +296,22 @@ void BwsDatabase::raise(const QString &what, const QSqlError &error) const
     throw BrixError(text);
 }
 
-QSqlQuery BwsDatabase::prepare(const QString &sql)
+QSqlQuery BwsDatabase::prepare(const QString &marked)
 {
+    logStatement(m_engine, marked);
+    const QString sql = WithoutSqliteMark(marked);
+    const QString what = QStringLiteral("błąd polecenia \"") + summary(sql) + QLatin1Char('"');
+    if (IsSqliteOnly(marked) && m_engine != Engine::Sqlite)
+        throw BrixError(m_path + QStringLiteral(": ") + what + QStringLiteral(" - polecenie tylko dla bazy SQLite"));
+    if (g_refusal) {
+        const QString refused = g_refusal(sql);
+        if (!refused.isEmpty())
+            throw BrixError(m_path + QStringLiteral(": ") + what + QStringLiteral(" - ") + refused);
+    }
     QSqlQuery query(m_db);
     query.setForwardOnly(true);
     if (!query.prepare(sql))
-        raise(QStringLiteral("błąd polecenia \"") + summary(sql) + QLatin1Char('"'), query.lastError());
+        raise(what, query.lastError());
     return query;
 }
 
@@ -361,7 +411,7 @@ void BwsDatabase::begin(Transaction::Lock lock)
     if (lock == Transaction::Lock::Exclusive) {
         if (m_engine != Engine::Sqlite || m_driver != Driver::Native)
             throw BrixError(m_path + QStringLiteral(": wyłączny dostęp tylko do bazy SQLite otwartej bezpośrednio"));
-        exec(QStringLiteral("BEGIN EXCLUSIVE TRANSACTION"));
+        exec(SqliteOnly(QStringLiteral("BEGIN EXCLUSIVE TRANSACTION")));
     } else if (!m_db.transaction()) {
         raise(QStringLiteral("nie można rozpocząć transakcji"), m_db.lastError());
     }

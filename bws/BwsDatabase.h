@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <functional>
 #include <memory>
 
 class BridgeSqlDriver;
@@ -137,6 +138,20 @@ public:
     };
 
     bool hasColumn(const QString &table, const QString &column);
+
+    // Every statement passes here. With BRIX_SQL_LOG naming a folder, each
+    // one a process sends is written there once (<program>-<pid>.sql, a line
+    // each: the engine, a tab, the statement), for the check against Jet's
+    // rules (JetSql.h). A statement marked SqliteOnly() is refused, before
+    // anything is sent, by any other engine.
+    static void logStatement(Engine engine, const QString &sql);
+
+    // For tests: a stand-in for a driver that refuses what SQLite takes. It
+    // is asked about every statement before it is prepared and returns the
+    // driver's text for one it refuses (that statement then fails as the
+    // driver's error would), the empty text otherwise. An empty function
+    // takes the stand-in away.
+    static void setRefusalForTests(std::function<QString(const QString &sql)> refuse);
 
 private:
     BwsDatabase(const QString &path, Engine engine, Driver driver, int busyTimeoutMs);

@@ -2,6 +2,7 @@
 
 #include "base/BrixError.h"
 #include "base/UserSettings.h"
+#include "bws/JetSql.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,6 +11,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <atomic>
 #include <optional>
 
@@ -137,7 +139,7 @@ QString SqliteStatement(const QString &accessStatement)
     // Jet refuses a text longer than its column; SQLite would keep it. The
     // check makes a test on Linux fail where a club's Access file would.
     s.replace(textColumn(), QStringLiteral("\\1 TEXT(\\2)\\3 CHECK(length(\\1) <= \\2)"));
-    return s;
+    return SqliteOnly(s);
 }
 
 int BwsTextLimit(int k, const QString &column)
@@ -181,7 +183,9 @@ QString CreateBwsCatalog(const QString &path, BwsDatabase::Engine engine)
                 // Writes the file header, so that the empty database is
                 // recognisable as SQLite from its first bytes.
                 QSqlQuery query(db);
-                if (!query.exec(QStringLiteral("PRAGMA user_version = 0")))
+                const QString header = SqliteOnly(QStringLiteral("PRAGMA user_version = 0"));
+                BwsDatabase::logStatement(engine, header);
+                if (!query.exec(WithoutSqliteMark(header)))
                     error = path + QStringLiteral(": nie można utworzyć bazy danych (") + query.lastError().text()
                             + QLatin1Char(')');
             }
@@ -195,6 +199,79 @@ QString CreateBwsCatalog(const QString &path, BwsDatabase::Engine engine)
     if (QFileInfo::exists(path))
         return path + QStringLiteral(": baza danych już istnieje");
     return BwsDatabase::createAccessFile(path);
+}
+
+namespace {
+// A column with its default: the name and the text after DEFAULT.
+const QRegularExpression &defaultedColumn()
+{
+    static const QRegularExpression re(QStringLiteral("\\[([^\\]]+)\\] [A-Z]+(?:\\(\\d+\\))?[^,)]*? DEFAULT ('[^']*'|[^,)\\s]+)"));
+    return re;
+}
+
+QVariant defaultValue(const QString &text)
+{
+    if (text.startsWith(QLatin1Char('\'')))
+        return text.mid(1, text.size() - 2);
+    if (text == QLatin1String("True"))
+        return true;
+    if (text == QLatin1String("False"))
+        return false;
+    return text.toInt();
+}
+} // namespace
+
+QString WithoutDefaults(const QString &statement)
+{
+    static const QRegularExpression clause(QStringLiteral(" DEFAULT ('[^']*'|[^,)\\s]+)"));
+    QString s = statement;
+    return s.remove(clause);
+}
+
+BwsInsert::BwsInsert(BwsDatabase &db, int k, const QStringList &columns)
+{
+    static const QRegularExpression tableName(QStringLiteral("^CREATE TABLE \\[([^\\]]+)\\]"));
+    const QString basic = BwsStatement(k, false);
+    const QString table = tableName.match(basic).captured(1);
+    const QSqlRecord present = db.database().record(table);
+    auto has = [&](const QString &column) {
+        for (int i = 0; i < present.count(); ++i)
+            if (present.fieldName(i).compare(column, Qt::CaseInsensitive) == 0)
+                return true;
+        return false;
+    };
+    // Only the extended Settings has the terminals' second model's columns.
+    const QString statement = k == BwsSettings && has(QStringLiteral("BM2PINcode")) ? BwsStatement(k, true) : basic;
+    QStringList named;
+    for (const QString &c : columns)
+        named << bq(c);
+    QRegularExpressionMatchIterator it = defaultedColumn().globalMatch(statement);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        if (columns.contains(m.captured(1), Qt::CaseInsensitive) || !has(m.captured(1)))
+            continue;
+        named << bq(m.captured(1));
+        m_defaults << defaultValue(m.captured(2));
+    }
+    QString marks = QStringLiteral("?");
+    for (qsizetype i = 1; i < named.size(); ++i)
+        marks += QStringLiteral(",?");
+    m_table = bq(table);
+    m_sql = QStringLiteral("INSERT INTO ") + m_table + QStringLiteral(" (") + named.join(QLatin1Char(','))
+            + QStringLiteral(") VALUES (") + marks + QLatin1Char(')');
+}
+
+int32_t ReplaceRows(BwsDatabase &db, int k, const QStringList &columns, const QList<QVariantList> &rows)
+{
+    BwsDatabase::Transaction transaction(db);
+    const BwsInsert insert(db, k, columns);
+    db.exec(QStringLiteral("DELETE FROM ") + insert.table());
+    QSqlQuery query = db.prepare(insert.sql());
+    for (const QVariantList &row : rows)
+        db.run(query, insert.row(row));
+    query.finish();
+    transaction.commit();
+    return int32_t(rows.size());
 }
 
 QString CreateBwsDatabase(const QString &path, bool withPlayTables, bool extendedSettings, BwsDatabase::Engine engine)
@@ -224,7 +301,21 @@ QString CreateBwsDatabase(const QString &path, bool withPlayTables, bool extende
                                                  : BwsStatement(k, extendedSettings);
             if (sqlite)
                 statement = SqliteStatement(statement);
-            db->exec(statement);
+            try {
+                db->exec(statement);
+            } catch (const BrixBusyError &) {
+                throw;
+            } catch (const BrixError &e) {
+                // Whether the Access driver takes DEFAULT in CREATE TABLE is
+                // not written anywhere: where it refuses, the table is made
+                // without its defaults, which no row of brix needs.
+                const QString plain = WithoutDefaults(statement);
+                if (plain == statement)
+                    throw;
+                db->exec(plain);
+                qWarning("%s: the driver refused DEFAULT (%s); the table was made without its defaults",
+                         qUtf8Printable(path), qUtf8Printable(e.text()));
+            }
         }
     } catch (const BrixError &e) {
         error = e.text();

@@ -3,6 +3,9 @@
 #include "bws/BwsDatabase.h"
 
 #include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <cstdint>
 
 // The .bws schema: the eleven CREATE TABLE statements in Access's own text,
 // and the creation of a new database from them.
@@ -37,7 +40,7 @@ QString SettingsStatement(bool extendedSettings, bool withPlayTables);
 // becomes SQLite's autoincrementing key, a SHORT column an INTEGER one, and
 // every TEXT(n) column gets a check
 // of its length, so that SQLite refuses what Jet would; everything else SQLite
-// reads as it is.
+// reads as it is. The statement comes marked SqliteOnly().
 QString SqliteStatement(const QString &accessStatement);
 
 // The n of TEXT(n) of a column of table k (1..11); 0 when the column is not
@@ -59,6 +62,37 @@ QString Bm2PinCodeDefault();
 // custom_Deals, the dealer, vulnerability and par of each board.
 QString HandEvaluationStatement();
 QString DealInfoStatement();
+
+// The statement without its DEFAULT clauses: how a table is made where the
+// driver refuses them (no row of brix depends on them, see BwsInsert).
+QString WithoutDefaults(const QString &statement);
+
+// An INSERT into table k (1..11) of a .bws that names every column it fills:
+// the columns given, then each column the schema gives a default and this
+// file's table has, with that default (for Settings, the default of the
+// statement the table was made from, basic or extended). No row brix writes
+// depends on the engine's defaults: a table made by another program, or
+// where the driver refused them, has none.
+class BwsInsert
+{
+public:
+    BwsInsert(BwsDatabase &db, int k, const QStringList &columns);
+    const QString &sql() const { return m_sql; }
+    // The table's name, bracketed.
+    const QString &table() const { return m_table; }
+    // The values of the columns given, then the defaults.
+    QVariantList row(QVariantList values) const { return values << m_defaults; }
+
+private:
+    QString m_table;
+    QString m_sql;
+    QVariantList m_defaults;
+};
+
+// Table k (1..11) emptied and filled with the rows given (the values of
+// `columns`, the defaulted columns with their defaults), in one transaction:
+// on a failure the table keeps its old rows. Returns how many rows.
+int32_t ReplaceRows(BwsDatabase &db, int k, const QStringList &columns, const QList<QVariantList> &rows);
 
 // Creates an empty database file (an Access file through bwsbridge); returns
 // the empty text on success, else the error's text. Fails when the file

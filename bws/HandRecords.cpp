@@ -4,6 +4,8 @@
 #include "bws/BwsDatabase.h"
 #include "bws/BwsSchema.h"
 
+#include <QHash>
+#include <QMutex>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStringList>
@@ -154,8 +156,38 @@ using Key = std::pair<int32_t, int32_t>;
 
 namespace HandRecords {
 
+QString layoutProblem(BwsDatabase &db)
+{
+    static QMutex mutex;
+    static QHash<QString, QString> checked;
+    const QMutexLocker lock(&mutex);
+    const auto known = checked.constFind(db.path());
+    if (known != checked.constEnd())
+        return *known;
+    const QSqlRecord record = db.database().record(QStringLiteral("HandRecord"));
+    if (record.isEmpty())
+        return {}; // not there (yet): nothing to check
+    QStringList missing;
+    for (const QString &column : (QStringLiteral("Section,Board,") + handColumns().remove(QLatin1Char('[')).remove(QLatin1Char(']')))
+                                     .split(QLatin1Char(',')))
+        if (record.indexOf(column) < 0)
+            missing << column;
+    QString problem;
+    if (!missing.isEmpty()) {
+        problem = db.path()
+                  + QStringLiteral(": tabela HandRecord ma inny układ, niż czytają go pierniczki (brak kolumn: %1); "
+                                   "rozdania tej bazy nie są ani czytane, ani zapisywane")
+                        .arg(missing.join(QStringLiteral(", ")));
+        qWarning("%s", qUtf8Printable(problem));
+    }
+    checked.insert(db.path(), problem);
+    return problem;
+}
+
 void ensureTables(BwsDatabase &db)
 {
+    if (const QString problem = layoutProblem(db); !problem.isEmpty())
+        throw BrixError(problem);
     const QStringList present = db.database().tables();
     auto has = [&](const char *name) { return present.contains(QLatin1String(name), Qt::CaseInsensitive); };
     auto create = [&](const QString &statement) {
@@ -249,6 +281,8 @@ std::vector<StoredDeal> read(BwsDatabase &db)
     auto has = [&](const char *name) { return present.contains(QLatin1String(name), Qt::CaseInsensitive); };
     std::map<Key, StoredDeal> deals;
     if (!has("HandRecord"))
+        return {};
+    if (!layoutProblem(db).isEmpty())
         return {};
     for (const QSqlRecord &r : db.rows(QStringLiteral("SELECT [Section],[Board],") + handColumns()
                                        + QStringLiteral(" FROM [HandRecord]"))) {

@@ -25,14 +25,22 @@ struct StoredDeal
 namespace HandRecords {
 
 // Creates the tables a .bws lacks: HandRecord with the schema's own statement,
-// the other two with theirs. DDL: not inside a transaction.
+// the other two with theirs. DDL: not inside a transaction. Throws BrixError
+// with layoutProblem()'s text where HandRecord is of another layout.
 void ensureTables(BwsDatabase &db);
+
+// A HandRecord made by another program (the terminals' server) may have
+// other columns: the text naming the file, the table and the columns it
+// lacks; empty when the table is missing or has every column. Checked once
+// for each file a process opens, and then said once in the log.
+QString layoutProblem(BwsDatabase &db);
 
 // Replaces the rows of each (section, board) given, in the three tables;
 // rows of other boards stay. Run it inside the caller's transaction.
 void replace(BwsDatabase &db, const std::vector<StoredDeal> &deals);
 
-// Every deal stored, by section and board; none where the tables are missing.
+// Every deal stored, by section and board; none where the tables are missing
+// or HandRecord is of another layout.
 std::vector<StoredDeal> read(BwsDatabase &db);
 
 } // namespace HandRecords

@@ -2,6 +2,7 @@
 
 #include "base/BrixError.h"
 #include "bws/BwsDatabase.h"
+#include "bws/JetSql.h"
 #include "bws/YesNo.h"
 
 #include <QSqlQuery>
@@ -12,6 +13,10 @@ namespace {
 const QString RowColumns =
     QStringLiteral("[ID],[Section],[Table],[Round],[Board],[NS/EW],[Contract],[Result],[LeadCard],[Remarks],[Erased]");
 constexpr int RowColumnCount = 11;
+
+// A yes/no column that is NULL reads as no (YesNo.h): a table made without
+// its defaults leaves NULL where the terminals' server sets nothing.
+const QString NotErased = QStringLiteral("([Erased]=0 OR [Erased] IS NULL)");
 
 ReceivedRow readRow(const QSqlQuery &q)
 {
@@ -130,15 +135,16 @@ int countMarked(BwsDatabase &db, int32_t processedSlot)
 int64_t newest(BwsDatabase &db, const ReceivedPlace &place, bool erased)
 {
     return db.queryInt(QStringLiteral("SELECT MAX([ID]) FROM [ReceivedData] WHERE [Section]=? AND [Table]=? AND "
-                                      "[Board]=? AND [Round]=? AND [Erased]")
-                           + (erased ? QStringLiteral("<>0") : QStringLiteral("=0")),
+                                      "[Board]=? AND [Round]=? AND ")
+                           + (erased ? QStringLiteral("[Erased]<>0") : NotErased),
                        {place.section, place.table, place.board, place.round});
 }
 
 bool anyValid(BwsDatabase &db, int32_t section, int32_t table, int32_t board)
 {
     return db.queryInt(QStringLiteral("SELECT COUNT(*) FROM [ReceivedData] WHERE [Section]=? AND [Table]=? "
-                                      "AND [Board]=? AND [Erased]=0"),
+                                      "AND [Board]=? AND ")
+                           + NotErased,
                        {section, table, board})
         > 0;
 }
@@ -179,13 +185,13 @@ void ensureMarkIndex(BwsDatabase &db, int32_t processedSlot)
     // one statement and given back afterwards.
     int wait = -1;
     if (db.driver() == BwsDatabase::Driver::Native) {
-        wait = db.queryInt(QStringLiteral("PRAGMA busy_timeout"));
-        db.exec(QStringLiteral("PRAGMA busy_timeout=0"));
+        wait = db.queryInt(SqliteOnly(QStringLiteral("PRAGMA busy_timeout")));
+        db.exec(SqliteOnly(QStringLiteral("PRAGMA busy_timeout=0")));
     }
     QString failure;
     bool busy = false;
     try {
-        db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS [brix_%1] ON [ReceivedData] ([%1])").arg(column));
+        db.exec(SqliteOnly(QStringLiteral("CREATE INDEX IF NOT EXISTS [brix_%1] ON [ReceivedData] ([%1])").arg(column)));
     } catch (const BrixBusyError &e) {
         failure = e.text();
         busy = true;
@@ -194,7 +200,7 @@ void ensureMarkIndex(BwsDatabase &db, int32_t processedSlot)
     }
     if (wait >= 0) {
         try {
-            db.exec(QStringLiteral("PRAGMA busy_timeout=%1").arg(wait));
+            db.exec(SqliteOnly(QStringLiteral("PRAGMA busy_timeout=%1").arg(wait)));
         } catch (const BrixError &) {
             // Setting a number on the connection needs no lock and does not
             // fail; should it, statements give up at once and the next pass

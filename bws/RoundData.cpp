@@ -1,6 +1,7 @@
 #include "bws/RoundData.h"
 
 #include "bws/BwsDatabase.h"
+#include "bws/BwsSchema.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -69,13 +70,15 @@ void replace(BwsDatabase &db, const std::vector<RoundDataRow> &rows)
 {
     BwsDatabase::Transaction transaction(db);
     db.exec(QStringLiteral("DELETE FROM [RoundData]"));
-    QSqlQuery insert = db.prepare(
-        QStringLiteral("INSERT INTO [RoundData] ([Section],[Table],[Round],[NSPair],[EWPair],[LowBoard],[HighBoard],"
-                       "[custom_Tarn],[custom_Komp],[custom_S],[custom_W]) VALUES (?,?,?,?,?,?,?,?,?,?,?)"));
+    const BwsInsert columns(db, BwsRoundData,
+                            QStringLiteral("Section,Table,Round,NSPair,EWPair,LowBoard,HighBoard,custom_Tarn,"
+                                           "custom_Komp,custom_S,custom_W")
+                                .split(QLatin1Char(',')));
+    QSqlQuery insert = db.prepare(columns.sql());
     auto value = [](const std::optional<int32_t> &v) { return v ? QVariant(*v) : QVariant(); };
     for (const RoundDataRow &r : rows)
-        db.run(insert, {r.section, r.table, r.round, r.nsPair, r.ewPair, value(r.lowBoard), value(r.highBoard),
-                        value(r.tarn), value(r.komp), r.south, r.west});
+        db.run(insert, columns.row({r.section, r.table, r.round, r.nsPair, r.ewPair, value(r.lowBoard),
+                                    value(r.highBoard), value(r.tarn), value(r.komp), r.south, r.west}));
     insert.finish();
     transaction.commit();
 }

@@ -7,6 +7,8 @@
 #include "base/Win1250.h"
 #include "bws/BwsSchema.h"
 #include "bws/RoundData.h"
+#include "bws/Settings.h"
+#include "bws/Tables.h"
 #include "event/EventPrompts.h"
 #include "event/OpenTournament.h"
 #include "files/tournament/TournamentData.h"
@@ -74,25 +76,6 @@ int32_t boardNumberAt(const TournamentState &state, int64_t ordinal, int32_t boa
     return state.boardNumbers[size_t(ordinal)];
 }
 
-// One table: emptied, then filled row by row through one prepared statement,
-// all in one transaction.
-template <typename Fill>
-int32_t replaceRows(BwsDatabase &db, const QString &table, const QString &insert, Fill fill)
-{
-    // On a failure the table keeps its old rows.
-    BwsDatabase::Transaction transaction(db);
-    db.exec(QStringLiteral("DELETE FROM ") + table);
-    QSqlQuery query = db.prepare(insert);
-    int32_t rows = 0;
-    fill([&](const QVariantList &values) {
-        db.run(query, values);
-        ++rows;
-    });
-    query.finish();
-    transaction.commit();
-    return rows;
-}
-
 // A database that was deleted leaves nothing for SQLite to find again; a
 // journal left behind by a crashed writer would otherwise be rolled into the
 // new file of the same name.
@@ -141,42 +124,25 @@ BwsContents WriteBwsTables(BwsDatabase &db, const TournamentState &state)
     BwsContents contents;
 
     // Every (Section, Table) the terminals serve, in the order of [Tables].
-    std::vector<std::pair<int32_t, int32_t>> places;
+    std::vector<TablePlace> places;
     for (int32_t s = 1; s <= l.S; ++s)
         for (int32_t t = 1; t <= l.T; ++t)
-            places.emplace_back(s, t);
+            places.push_back({s, t});
     for (int32_t e = 1; e <= l.extraSections; ++e)
         for (int32_t t = 1; t <= l.tablesPerExtra; ++t)
-            places.emplace_back(l.S + e, t);
+            places.push_back({l.S + e, t});
 
     // ComputerID 1 until the event is opened and this computer registered.
-    contents.tables = replaceRows(
-        db, bq(QStringLiteral("Tables")),
-        QStringLiteral("INSERT INTO [Tables] ([Section],[Table],[ComputerID]) VALUES (?,?,?)"), [&](auto insert) {
-            for (const auto &[section, table] : places)
-                insert({section, table, 1});
-        });
-
-    contents.seats = replaceRows(
-        db, bq(QStringLiteral("PlayerNumbers")),
-        QStringLiteral("INSERT INTO [PlayerNumbers] ([Section],[Table],[Direction]) VALUES (?,?,?)"), [&](auto insert) {
-            static const char *const directions[] = {"N", "E", "S", "W"};
-            for (const auto &[section, table] : places)
-                for (const char *d : directions)
-                    insert({section, table, QString::fromLatin1(d)});
-        });
+    contents.tables = TablesTable::replace(db, places, 1);
+    contents.seats = PlayerNumbers::replace(db, places);
 
     // The non-typical sections, too, say the regular section's size.
-    contents.sections = replaceRows(
-        db, bq(QStringLiteral("Section")),
-        QStringLiteral("INSERT INTO [Section] ([ID],[Letter],[Tables],[MissingPair]) VALUES (?,?,?,?)"),
-        [&](auto insert) {
-            for (int32_t s = 1; s <= l.S + l.extraSections; ++s) {
-                const QString letter = sectionLetter(s);
-                contents.letters += letter;
-                insert({s, letter, state.tableCount, 0});
-            }
-        });
+    std::vector<SectionRow> sections;
+    for (int32_t s = 1; s <= l.S + l.extraSections; ++s) {
+        sections.push_back({s, sectionLetter(s), state.tableCount, 0});
+        contents.letters += sections.back().letter;
+    }
+    contents.sections = SectionTable::replace(db, sections);
 
     // Board set by board set; p numbers the slots of a set in the order of
     // the results of a board in Tarn's result files.
@@ -207,22 +173,18 @@ BwsContents WriteBwsTables(BwsDatabase &db, const TournamentState &state)
 
     // The terminal behaviour fixed at build time and the proposals the
     // director may change when the event is opened. Section stays empty.
-    QString columns = QStringLiteral(
-        "[ShowResults],[ShowOwnResult],[RepeatResults],[MaximumResults],[ShowPercentage],[GroupSections],"
-        "[ScorePoints],[EnterResultsMethod],[ShowPairNumbers],[IntermediateResults],[AutopoweroffTime],"
-        "[VerificationTime],[ShowContract],[LeadCard],[MemberNumbers]");
+    QStringList columns = QStringLiteral("ShowResults,ShowOwnResult,RepeatResults,MaximumResults,ShowPercentage,"
+                                         "GroupSections,ScorePoints,EnterResultsMethod,ShowPairNumbers,"
+                                         "IntermediateResults,AutopoweroffTime,VerificationTime,ShowContract,LeadCard,"
+                                         "MemberNumbers")
+                              .split(QLatin1Char(','));
     QVariantList values = {true, true, false, 0, true, true, 0, 0, true, false, 10, 1, 0, true, false};
     // An older Settings table without custom_pairs takes the row without it.
     if (db.hasColumn(QStringLiteral("Settings"), QStringLiteral("custom_pairs"))) {
-        columns += QStringLiteral(",[custom_pairs]");
+        columns << QStringLiteral("custom_pairs");
         values.append(state.isPairs);
     }
-    QString marks = QStringLiteral("?");
-    for (int i = 1; i < values.size(); ++i)
-        marks += QStringLiteral(",?");
-    replaceRows(db, bq(QStringLiteral("Settings")),
-                QStringLiteral("INSERT INTO [Settings] (") + columns + QStringLiteral(") VALUES (") + marks + QLatin1Char(')'),
-                [&](auto insert) { insert(values); });
+    SettingsTable::replace(db, columns, values);
 
     return contents;
 }

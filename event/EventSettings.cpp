@@ -9,6 +9,7 @@
 #include "base/Prompts.h"
 #include "bws/BwsDatabase.h"
 #include "bws/PlayerDatabase.h"
+#include "bws/Settings.h"
 #include "bws/YesNo.h"
 #include "files/tournament/TournamentState.h"
 
@@ -35,14 +36,7 @@ bool trimmedInRange(QString &text, int low, int high)
 class SettingsRow
 {
 public:
-    SettingsRow(BwsDatabase &db)
-        : m_path(db.path())
-    {
-        const QList<QSqlRecord> rows = db.rows(QStringLiteral("SELECT * FROM [Settings]"));
-        if (rows.isEmpty())
-            throw BrixError(m_path + QStringLiteral(": tabela [Settings] jest pusta"));
-        m_record = rows.first();
-    }
+    SettingsRow(BwsDatabase &db) : m_path(db.path()), m_record(SettingsTable::firstRow(db)) {}
 
     bool has(const QString &column) const { return m_record.indexOf(column) >= 0; }
 
@@ -187,17 +181,18 @@ void StoreEventSettings(BwsDatabase &db, const EventSettingsForm &form, Tourname
     state.playerIdsOn = form.checkBox14.checked;
     // Bridgemate Pro Control reads one Settings row; should a database carry
     // more, they all get the director's choice.
-    db.exec(QStringLiteral("UPDATE [Settings] SET [ShowResults] = ?, [ShowPercentage] = ?, [RepeatResults] = ?, "
-                           "[ScorePoints] = ?, [EnterResultsMethod] = ?, [ShowPairNumbers] = ?, "
-                           "[AutopoweroffTime] = ?, [VerificationTime] = ?, [LeadCard] = ?, [MemberNumbers] = ?"),
-            {form.checkBox0.checked, form.checkBox4.checked, form.checkBox2.checked,
-             form.checkBox6.checked ? 0 : 1, form.checkBox7.checked ? 0 : 1, form.checkBox8.checked,
-             form.edit10.trimmed().toInt(), form.edit11.trimmed().toInt(), form.checkBox13.checked,
-             state.playerIdsOn});
+    SettingsTable::set(db,
+                       QStringLiteral("ShowResults,ShowPercentage,RepeatResults,ScorePoints,EnterResultsMethod,"
+                                      "ShowPairNumbers,AutopoweroffTime,VerificationTime,LeadCard,MemberNumbers")
+                           .split(QLatin1Char(',')),
+                       {form.checkBox0.checked, form.checkBox4.checked, form.checkBox2.checked,
+                        form.checkBox6.checked ? 0 : 1, form.checkBox7.checked ? 0 : 1, form.checkBox8.checked,
+                        form.edit10.trimmed().toInt(), form.edit11.trimmed().toInt(), form.checkBox13.checked,
+                        state.playerIdsOn});
     // Older databases lack this column; they simply go without it.
     try {
         if (db.hasColumn(QStringLiteral("Settings"), NoBlankEntry))
-            db.exec(QStringLiteral("UPDATE [Settings] SET [MemberNumbersNoBlankEntry] = ?"), {form.checkBox1.checked});
+            SettingsTable::set(db, {NoBlankEntry}, {form.checkBox1.checked});
     } catch (const BrixBusyError &) {
         throw;
     } catch (const BrixError &) {

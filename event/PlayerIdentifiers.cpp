@@ -11,14 +11,12 @@
 #include "bws/BwsDatabase.h"
 #include "bws/PlayerDatabase.h"
 #include "bws/RoundData.h"
+#include "bws/Tables.h"
 #include "files/players/NamesFiles.h"
 #include "files/tournament/TournamentReader.h"
 #include "files/tournament/TournamentSource.h"
 
 #include <QHash>
-#include <QSqlField>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <algorithm>
 #include <optional>
 
@@ -116,32 +114,6 @@ std::vector<PlayerSlot> slotsWithIdentifiers(const TournamentState &state, BwsDa
     return slotTable;
 }
 
-// Ludex's [ID] is meant as five-digit text, but a database whose column
-// holds numbers must still find 01234 as 1234: comparing a number column
-// with text is a type error in Access.
-bool idColumnIsNumber(BwsDatabase &players)
-{
-    const QSqlRecord columns = players.database().record(QStringLiteral("players"));
-    const int i = columns.indexOf(QStringLiteral("ID"));
-    if (i < 0)
-        return false;
-    switch (columns.field(i).metaType().id()) {
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return false;
-    }
-}
-
 void takeText(QByteArray &field, const QVariant &value)
 {
     const QString text = value.toString().trimmed();
@@ -185,32 +157,25 @@ int AssignIdentifiers(const TournamentState &state, BwsDatabase &bws, std::vecto
                       IdNormalisation normalisation)
 {
     const QHash<TableKey, Seating> seating = roundOneSeating(bws, state.isPairs);
-    // Table order is the order the terminals' server wrote the rows in, so a
-    // seat typed twice ends with its later identifier. No column records that
-    // order (the table is the terminals' server's, without a counter), so no
-    // ORDER BY can state it: SQLite names it rowid; Access gives it as the
-    // scan of the whole table, which is why this SELECT has no WHERE for Jet
-    // to answer from an index in another order.
-    QString sql = QStringLiteral("SELECT [Section],[Table],[Direction],[Number] FROM [PlayerNumbers]");
-    if (bws.engine() == BwsDatabase::Engine::Sqlite)
-        sql += QStringLiteral(" ORDER BY rowid");
-    const QList<QSqlRecord> rows = bws.rows(sql);
+    // In the order the terminals' server wrote them: a seat typed twice
+    // ends with its later identifier.
+    const std::vector<SeatNumber> rows = PlayerNumbers::inWritingOrder(bws);
 
     const QString what = bws.path() + QStringLiteral(": PlayerNumbers");
     int placed = 0;
-    for (const QSqlRecord &r : rows) {
-        const QString typed = r.value(3).toString().trimmed();
+    for (const SeatNumber &r : rows) {
+        const QString typed = r.number.trimmed();
         if (typed.isEmpty())
             continue;
-        const auto section = intValue(r.value(0));
-        const auto table = intValue(r.value(1));
+        const auto section = intValue(r.section);
+        const auto table = intValue(r.table);
         if (!section || !table)
             continue;
         const auto seat = seating.constFind(TableKey(*section, *table));
         if (seat == seating.constEnd())
             continue;
         bool second = false;
-        const int32_t number = seatNumber(*seat, r.value(2).toString(), state.isPairs, second);
+        const int32_t number = seatNumber(*seat, r.direction, state.isPairs, second);
         if (number <= 0)
             continue;
         size_t index = firstSlotOf(slotTable, number);
@@ -232,12 +197,10 @@ NamesRun ResolveFromPlayerDatabase(const TournamentState &state, BwsDatabase &bw
         prompts.askMessage(Msg::RolvexNotInstalled, MessageKind::Error, MessageButton::Ok);
         return ResolveFromNamesBase(state, bws, namesBasePath, prompts);
     }
-    std::unique_ptr<BwsDatabase> players;
+    std::unique_ptr<PlayerLookup> players;
     try {
-        players = BwsDatabase::open(path);
-        players->exec(QStringLiteral("SELECT * FROM [players] WHERE 1 = 0"));
+        players = std::make_unique<PlayerLookup>(path);
     } catch (const BrixError &) {
-        players.reset();
         prompts.showInfo(Msg::RolvexRequired);
         return ResolveFromNamesBase(state, bws, namesBasePath, prompts);
     }
@@ -247,9 +210,10 @@ NamesRun ResolveFromPlayerDatabase(const TournamentState &state, BwsDatabase &bw
     std::vector<PlayerSlot> slotTable =
         slotsWithIdentifiers(state, bws, IdNormalisation::PlayerDatabase, run.identifiersPlaced);
 
-    const bool numericIds = idColumnIsNumber(*players);
-    QSqlQuery lookup = players->prepare(
-        QStringLiteral("SELECT [IMIE],[NAZWISKO],[WK],[OKREG],[INFO],[KLUB] FROM [players] WHERE [ID] = ?"));
+    // Ludex's [ID] is meant as five-digit text, but a database whose column
+    // holds numbers must still find 01234 as 1234: comparing a number column
+    // with text is a type error in Access.
+    const bool numericIds = players->numericIds();
     for (size_t i = 1; i < slotTable.size(); ++i) {
         PlayerSlot &slot = slotTable[i];
         if (slot.ID == "?")
@@ -259,17 +223,17 @@ NamesRun ResolveFromPlayerDatabase(const TournamentState &state, BwsDatabase &bw
         // the database holds a row without an ID.
         const std::optional<int64_t> idNumber = ToInt64(slot.ID, NumberRule::Typed);
         if (!slot.ID.isEmpty() && (!numericIds || idNumber)) {
-            players->run(lookup, {numericIds ? QVariant(qlonglong(idNumber.value_or(0))) : QVariant(fromWin1250(slot.ID))});
-            if (lookup.next()) {
+            const std::optional<PlayerRecord> player =
+                players->find(numericIds ? QVariant(qlonglong(idNumber.value_or(0))) : QVariant(fromWin1250(slot.ID)));
+            if (player) {
                 found = true;
-                takeText(slot.IMIE, lookup.value(0));
-                takeText(slot.NAZWISKO, lookup.value(1));
-                takeText(slot.WK, lookup.value(2));
-                takeText(slot.OKREG, lookup.value(3));
-                takeText(slot.INFO, lookup.value(4));
-                takeText(slot.KLUB, lookup.value(5));
+                takeText(slot.IMIE, player->imie);
+                takeText(slot.NAZWISKO, player->nazwisko);
+                takeText(slot.WK, player->wk);
+                takeText(slot.OKREG, player->okreg);
+                takeText(slot.INFO, player->info);
+                takeText(slot.KLUB, player->klub);
             }
-            lookup.finish();
         }
         if (found) {
             ++run.playersFound;

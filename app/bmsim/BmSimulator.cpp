@@ -6,6 +6,7 @@
 #include "bws/BwsDatabase.h"
 #include "bws/ReceivedData.h"
 #include "bws/RoundData.h"
+#include "bws/Tables.h"
 
 #include <QDate>
 #include <QDeadlineTimer>
@@ -25,7 +26,6 @@ constexpr int64_t MaxPlannedRows = 1'000'000;
 // never comes free again.
 constexpr int BusyGiveUpMs = 120'000;
 
-int intOf(const QSqlRecord &r, int i) { return r.isNull(i) ? 0 : r.value(i).toInt(); }
 int intOf(const std::optional<int32_t> &v) { return v.value_or(0); }
 
 // A later row for a place already entered, waiting for its turn.
@@ -212,21 +212,16 @@ SimSummary BmSimulator::run()
     QList<SimPlayer> players;
     if (o.identifiers || !o.playerDatabase.isEmpty()) {
         PlayerRoster roster(o.seed);
-        QList<QSqlRecord> seats;
-        writer.transaction([&] {
-            seats = db->rows(QStringLiteral("SELECT DISTINCT [Section],[Table],[Direction] FROM [PlayerNumbers] "
-                                            "ORDER BY [Section],[Table],[Direction]"));
-        });
+        std::vector<SeatNumber> seats;
+        writer.transaction([&] { seats = PlayerNumbers::seats(*db); });
         // N, E, S, W at each table, as the players sit down.
         std::vector<std::tuple<int, int, int, QString>> order;
-        for (const QSqlRecord &r : seats) {
-            const QString d = r.value(2).toString();
-            const int rank = QStringLiteral("NESW").indexOf(d.left(1).toUpper());
-            order.emplace_back(intOf(r, 0), intOf(r, 1), rank < 0 ? 4 : rank, d);
+        for (const SeatNumber &s : seats) {
+            const int rank = QStringLiteral("NESW").indexOf(s.direction.left(1).toUpper());
+            order.emplace_back(s.section.toInt(), s.table.toInt(), rank < 0 ? 4 : rank, s.direction);
         }
         std::sort(order.begin(), order.end());
-        QSqlQuery update = db->prepare(QStringLiteral(
-            "UPDATE [PlayerNumbers] SET [Number] = ? WHERE [Section] = ? AND [Table] = ? AND [Direction] = ?"));
+        PlayerNumbers::Typist typist(*db);
         std::vector<std::tuple<int, int, QString, int>> typed;
         for (const auto &[section, table, rank, direction] : order) {
             Q_UNUSED(rank);
@@ -237,7 +232,7 @@ SimSummary BmSimulator::run()
             writer.transaction([&] {
                 for (size_t k = i; k < end; ++k) {
                     const auto &[section, table, direction, id] = typed[k];
-                    db->run(update, {QString::number(id), section, table, direction});
+                    typist.type({section, table, direction, QString::number(id)});
                 }
             });
             for (size_t k = i; k < end; ++k) {
@@ -247,7 +242,6 @@ SimSummary BmSimulator::run()
             }
             i = end;
         }
-        update.finish();
     }
 
     auto appender = std::make_unique<ReceivedData::Appender>(*db);

@@ -1,8 +1,7 @@
 #include "app/bmsim/PlayerRoster.h"
 
 #include "base/BrixError.h"
-#include "bws/BwsDatabase.h"
-#include "bws/BwsSchema.h"
+#include "bws/PlayerDatabase.h"
 
 #include <QFileInfo>
 #include <QStringList>
@@ -81,24 +80,8 @@ SimPlayer PlayerRoster::playerFor(int identifier) const
 
 void PlayerRoster::writeDatabase(const QString &path, const QList<SimPlayer> &players)
 {
-    if (!QFileInfo::exists(path)) {
-        const QString error = CreateBwsCatalog(path, BwsDatabase::Engine::Sqlite);
-        if (!error.isEmpty())
-            throw BrixError(error);
-    }
-    const std::unique_ptr<BwsDatabase> db = BwsDatabase::open(path);
-    if (!db->database().tables().contains(QStringLiteral("players"), Qt::CaseInsensitive))
-        db->exec(QStringLiteral("CREATE TABLE [players] ([ID] TEXT(5) NOT NULL PRIMARY KEY,[IMIE] TEXT(40),"
-                                "[NAZWISKO] TEXT(60),[WK] TEXT(4),[OKREG] TEXT(40),[INFO] TEXT(80),[KLUB] TEXT(80))"));
-    BwsDatabase::Transaction transaction(*db);
-    QSqlQuery remove = db->prepare(QStringLiteral("DELETE FROM [players] WHERE [ID] = ?"));
-    QSqlQuery insert = db->prepare(QStringLiteral(
-        "INSERT INTO [players] ([ID],[IMIE],[NAZWISKO],[WK],[OKREG],[INFO],[KLUB]) VALUES (?,?,?,?,?,?,?)"));
-    for (const SimPlayer &p : players) {
-        db->run(remove, {p.databaseId()});
-        db->run(insert, {p.databaseId(), p.imie, p.nazwisko, p.wk, p.okreg, p.info, p.klub});
-    }
-    remove.finish();
-    insert.finish();
-    transaction.commit();
+    QList<std::pair<QString, PlayerRecord>> rows;
+    for (const SimPlayer &p : players)
+        rows.append({p.databaseId(), PlayerRecord{p.imie, p.nazwisko, p.wk, p.okreg, p.info, p.klub}});
+    StorePlayers(path, rows);
 }

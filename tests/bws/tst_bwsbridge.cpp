@@ -11,6 +11,7 @@
 #include "bridge/LockErrors.h"
 #include "bws/BwsDatabase.h"
 #include "bws/BwsSchema.h"
+#include "bws/JetSql.h"
 #include "bws/YesNo.h"
 #include "event/BuildBws.h"
 #include "event/EventSession.h"
@@ -108,8 +109,9 @@ class TestBwsBridge : public QObject
     {
         const QString path = newBws();
         auto db = BwsDatabase::open(path, BwsDatabase::Driver::Native);
-        db->exec(QStringLiteral("CREATE TABLE [Probe] ([id] INTEGER PRIMARY KEY, [i] INTEGER, [b] YESNO, "
-                                "[t] TEXT(255), [d] DOUBLE, [dt] DATE, [tm] TIME, [bl] BLOB)"));
+        // SQLite's BLOB: the bridge's reading of a SQLite file's bytes.
+        db->exec(SqliteOnly(QStringLiteral("CREATE TABLE [Probe] ([id] INTEGER PRIMARY KEY, [i] INTEGER, [b] YESNO, "
+                                           "[t] TEXT(255), [d] DOUBLE, [dt] DATE, [tm] TIME, [bl] BLOB)")));
         return path;
     }
 
@@ -385,8 +387,8 @@ private slots:
             db->run(insert, {1, 2, 1, board, "N", "4 S x", "="});
         QSqlQuery marks = db->exec(QStringLiteral("UPDATE [ReceivedData] SET [Processed3] = ? WHERE [Board] <= ?"), {true, 2});
         QCOMPARE(marks.numRowsAffected(), 2);
-        QCOMPARE(db->queryInt(QStringLiteral("SELECT COUNT(*) FROM [ReceivedData] WHERE [Processed3] = ?"), {true}), 2);
-        QCOMPARE(db->queryInt(QStringLiteral("SELECT COUNT(*) FROM [ReceivedData] WHERE [Processed] = ?"), {false}), 4);
+        QCOMPARE(db->queryInt(QStringLiteral("SELECT COUNT(*) FROM [ReceivedData] WHERE [Processed3] <> 0")), 2);
+        QCOMPARE(db->queryInt(QStringLiteral("SELECT COUNT(*) FROM [ReceivedData] WHERE [Processed] = 0")), 4);
         QList<int> ids;
         QSqlQuery q = db->exec(QStringLiteral("SELECT [ID],[Contract],[Erased] FROM [ReceivedData] ORDER BY [ID]"));
         QCOMPARE(q.size(), 4);
@@ -400,7 +402,7 @@ private slots:
 
         // What the bridge wrote, Qt's own driver reads.
         auto native = BwsDatabase::open(path, BwsDatabase::Driver::Native);
-        QCOMPARE(native->queryInt(QStringLiteral("SELECT COUNT(*) FROM [ReceivedData] WHERE [Processed3] = ?"), {true}), 2);
+        QCOMPARE(native->queryInt(QStringLiteral("SELECT COUNT(*) FROM [ReceivedData] WHERE [Processed3] <> 0")), 2);
         QCOMPARE(native->rows(QStringLiteral("SELECT [Computer] FROM [Clients]")).value(0).value(0).toString(), name);
     }
 

@@ -2,6 +2,7 @@
 #include "base/UserSettings.h"
 #include "bws/BwsDatabase.h"
 #include "bws/BwsSchema.h"
+#include "bws/JetSql.h"
 #include "tests/support/HeldDatabase.h"
 
 #include "tests/support/TestFiles.h"
@@ -148,9 +149,9 @@ private slots:
         QVERIFY(BwsStatement(0, false).isEmpty());
         QVERIFY(BwsStatement(12, false).isEmpty());
         QVERIFY(BwsStatement(BwsClients, false).startsWith(QStringLiteral("CREATE TABLE [Clients] ([ID] COUNTER,")));
-        QVERIFY(SqliteStatement(BwsStatement(BwsReceivedData, false))
+        QVERIFY(WithoutSqliteMark(SqliteStatement(BwsStatement(BwsReceivedData, false)))
                     .startsWith(QStringLiteral("CREATE TABLE [ReceivedData] ([ID] INTEGER PRIMARY KEY AUTOINCREMENT,")));
-        QCOMPARE(SqliteStatement(BwsStatement(BwsSettings, false)), BwsStatement(BwsSettings, false));
+        QCOMPARE(WithoutSqliteMark(SqliteStatement(BwsStatement(BwsSettings, false))), BwsStatement(BwsSettings, false));
     }
 
     // Jet's TEXT(n) limits, read from the schema itself.
@@ -439,7 +440,7 @@ private slots:
         QCOMPARE(r.value(QStringLiteral("Processed1")).toBool(), false);
         QCOMPARE(r.value(QStringLiteral("Processed2")).toBool(), true);
         QCOMPARE(r.value(QStringLiteral("DateLog")).toDate(), QDate(2024, 3, 9));
-        QCOMPARE(db->queryInt(QStringLiteral("SELECT COUNT(*) FROM [ReceivedData] WHERE [Processed] = ?"), {true}), 1);
+        QCOMPARE(db->queryInt(QStringLiteral("SELECT COUNT(*) FROM [ReceivedData] WHERE [Processed] <> 0")), 1);
     }
 
     void transactionLeftOpenIsNotCommitted()

@@ -1,10 +1,12 @@
 #include "tests/support/TestFiles.h"
 #include "tests/support/event/OpenedEvent.h"
 
+#include "base/BrixError.h"
 #include "base/RunSettings.h"
 #include "base/TournamentFiles.h"
 #include "bws/BwsSchema.h"
 #include "bws/HandRecords.h"
+#include "bws/JetSql.h"
 #include "event/EventSession.h"
 #include "event/Journal.h"
 #include "event/LoadDeals.h"
@@ -128,7 +130,7 @@ private slots:
         // A .bws built without HandRecord gets it from the schema's statement.
         auto db = e.ev.open();
         QCOMPARE(db->rows("SELECT [sql] FROM [sqlite_master] WHERE [name]='HandRecord'").value(0).value(0).toString(),
-                 SqliteStatement(BwsStatement(BwsHandRecord, false)));
+                 WithoutSqliteMark(SqliteStatement(BwsStatement(BwsHandRecord, false))));
 
         // One line in the journal.
         const QList<JournalEntry> journal = Journal(TournamentFiles(e.ev.base(), true)).entries();
@@ -145,14 +147,14 @@ private slots:
         Event e;
         {
             auto db = e.ev.open();
-            db->exec(QStringLiteral("DROP TABLE IF EXISTS [HandRecord]"));
+            db->exec(SqliteOnly(QStringLiteral("DROP TABLE IF EXISTS [HandRecord]")));
             QStringList columns{QStringLiteral("[Section] SMALLINT"), QStringLiteral("[Board] SMALLINT")};
             for (const char *seat : {"North", "East", "South", "West"})
                 for (const char *suit : {"Spades", "Hearts", "Diamonds", "Clubs"}) {
                     const QString c = QStringLiteral("[%1%2]").arg(QLatin1String(seat), QLatin1String(suit));
                     columns << QStringLiteral("%1 TEXT CHECK (%1 IS NULL OR length(%1) > 0)").arg(c);
                 }
-            db->exec(QStringLiteral("CREATE TABLE [HandRecord] (%1)").arg(columns.join(QLatin1Char(','))));
+            db->exec(SqliteOnly(QStringLiteral("CREATE TABLE [HandRecord] (%1)").arg(columns.join(QLatin1Char(',')))));
         }
         QTest::ignoreMessage(QtWarningMsg,
                              QRegularExpression(QStringLiteral("^HandRecord refuses zero-length text .*NULL$")));
@@ -167,6 +169,36 @@ private slots:
         // Read back, both deals are whole.
         auto db = e.ev.open();
         QCOMPARE(HandRecords::read(*db).size(), size_t(4));
+    }
+
+    // A HandRecord of another layout (the terminals' server's own) is named
+    // with the columns it lacks: once in the log, where the event reads its
+    // deals (none, and nothing fails), and in the error of a load, which
+    // writes nothing.
+    void aHandRecordOfAnotherLayoutIsNamedOnce()
+    {
+        Event e;
+        {
+            auto db = e.ev.open();
+            db->exec(SqliteOnly(QStringLiteral("DROP TABLE IF EXISTS [HandRecord]")));
+            db->exec(QStringLiteral("CREATE TABLE [HandRecord] ([Section] SHORT,[Board] SHORT,[North] TEXT(60),"
+                                    "[East] TEXT(60),[South] TEXT(60),[West] TEXT(60))"));
+        }
+        const QRegularExpression named(QStringLiteral("HandRecord ma inny układ.*brak kolumn: NorthSpades, "
+                                                      "NorthHearts.*WestClubs\\); rozdania tej bazy"));
+        QTest::ignoreMessage(QtWarningMsg, named);
+        e.session.refresh();
+        e.session.refresh();
+        auto db = e.ev.open();
+        QVERIFY(HandRecords::read(*db).empty());
+        try {
+            e.load(game(1, OneSuitEach));
+            QFAIL("the deals were loaded into a HandRecord of another layout");
+        } catch (const BrixError &error) {
+            QVERIFY2(named.match(error.text()).hasMatch(), qPrintable(error.text()));
+        }
+        QCOMPARE(e.count("HandRecord"), 0);
+        QCOMPARE(Journal(TournamentFiles(e.ev.base(), true)).entries().size(), 0);
     }
 
     // Loading again replaces the boards of the file; the boards it lacks
