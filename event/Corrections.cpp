@@ -174,7 +174,7 @@ std::optional<CorrectionSession> BeginCorrection(const TournamentState &state, B
     if (cell.boardNumber != column)
         f.labelBoard += QLatin1Char('(') + QString::number(column) + QLatin1Char(')');
     f.contract = stored->contract;
-    f.wrongLines = remarks == QLatin1String("*");
+    f.wrongLines = IsWrongLines(remarks);
     if (!remarks.contains(QLatin1Char('%'))) {
         f.selectDeclarer(stored->declarer);
         f.selectLead(stored->lead);
@@ -195,7 +195,7 @@ void ApplyCorrection(const TournamentState &, BwsDatabase &db, const CorrectionS
         remarks = contract;
         contract.clear();
     } else if (f.wrongLines) {
-        remarks = QStringLiteral("*");
+        remarks = WrongLinesMark;
     }
     // What the director typed is refused, not cut, when its column cannot
     // hold it: a shortened result would be a different result.

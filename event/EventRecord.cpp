@@ -7,26 +7,6 @@
 #include <algorithm>
 #include <limits>
 
-namespace {
-
-// Tarn's mark of pairs that sat in the wrong lines: one added to the score
-// word of a scored board.
-bool wrongLines(const ReceivedResult &received)
-{
-    return NormalisedRemarks(received.remarks) == QLatin1String("*");
-}
-
-std::optional<int32_t> nsScore(const RowRecords &r, bool wrongLines)
-{
-    const uint8_t kind = r.contract.bytes[0];
-    if (kind > 7 || r.scoreWord == ScoreWords::NotRecognised || r.scoreWord == ScoreWords::Average
-        || r.scoreWord == ScoreWords::Empty)
-        return std::nullopt;
-    return r.scoreWord - (wrongLines ? 1 : 0);
-}
-
-} // namespace
-
 EventRecord::EventRecord(const TournamentState &state, QObject *parent) : QObject(parent), m_state(state) {}
 
 void EventRecord::tell(const EventChange &change)
@@ -205,8 +185,8 @@ std::vector<TravellerLine> EventRecord::traveller(int32_t board) const
             l.lead = c->received.lead.trimmed();
         }
         l.records = c->records;
-        l.wrongLines = wrongLines(c->received);
-        l.nsScore = nsScore(c->records, l.wrongLines);
+        l.wrongLines = IsWrongLines(c->received.remarks);
+        l.nsScore = NsScore(c->records, l.wrongLines);
         lines.push_back(l);
     }
     MarkLikelySlips(lines, deal(board));

@@ -6,6 +6,7 @@
 #include "event/EventSession.h"
 #include "files/tournament/TournamentState.h"
 
+#include <QFileInfo>
 #include <QStringList>
 #include <map>
 #include <set>
@@ -36,6 +37,16 @@ DealsPlan PlanDeals(const TournamentState &state, const std::vector<PbnBoard> &f
         if (!inFile.count(b))
             plan.missing.push_back(b);
     return plan;
+}
+
+DealsLoaded LoadPbnDeals(EventSession &session, const QString &path, const DealAnalyser &analyse)
+{
+    const DealsPlan plan = PlanDeals(session.state(), ReadPbnFile(path));
+    std::vector<Deal> deals;
+    for (const PbnBoard &b : plan.boards)
+        deals.push_back(b.deal);
+    const std::vector<DdTable> analysis = analyse ? analyse(deals) : AnalyseDeals(deals);
+    return LoadDeals(session, plan, analysis, QFileInfo(path).fileName());
 }
 
 DealsLoaded LoadDeals(EventSession &session, const DealsPlan &plan, const std::vector<DdTable> &analysis,

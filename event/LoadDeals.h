@@ -43,3 +43,11 @@ struct DealsLoaded
 // as every command does. The record is told.
 DealsLoaded LoadDeals(EventSession &session, const DealsPlan &plan, const std::vector<DdTable> &analysis,
                       const QString &fileName);
+
+// The whole load of a PBN file (the window's and brixcli's): read, planned
+// against the tournament, analysed double dummy by `analyse` (AnalyseDeals
+// when empty; the window runs it off its thread with a progress box) and
+// stored as LoadDeals does. Throws BrixError for a file that cannot be read,
+// before anything is stored.
+using DealAnalyser = std::function<std::vector<DdTable>(const std::vector<Deal> &)>;
+DealsLoaded LoadPbnDeals(EventSession &session, const QString &path, const DealAnalyser &analyse = {});

@@ -26,10 +26,8 @@ namespace EventTexts {
 QString score(const RowRecords &r, bool wrongLines)
 {
     const uint8_t kind = r.contract.bytes[0];
-    const bool number = kind <= 7 && r.scoreWord != ScoreWords::NotRecognised && r.scoreWord != ScoreWords::Average
-        && r.scoreWord != ScoreWords::Empty;
-    if (number)
-        return QString::number(r.scoreWord - (wrongLines ? 1 : 0)) + (wrongLines ? QStringLiteral(" (złe linie)") : QString());
+    if (const std::optional<int32_t> ns = NsScore(r, wrongLines))
+        return QString::number(*ns) + (wrongLines ? QStringLiteral(" (złe linie)") : QString());
     if (r.scoreWord == ScoreWords::Average)
         return QStringLiteral("średnia");
     if (kind == ContractKind::Split) {
@@ -181,7 +179,7 @@ QString cellDetails(const EventRecord &record, int column, int row)
         if (!c->received.lead.trimmed().isEmpty())
             played << QStringLiteral("wist %1").arg(c->received.lead.trimmed());
         lines << capitalised(played.join(QStringLiteral(", ")))
-              << QStringLiteral("Zapis NS: %1").arg(score(c->records, remarks == QLatin1String("*")));
+              << QStringLiteral("Zapis NS: %1").arg(score(c->records, IsWrongLines(remarks)));
         // The deal known: what its contract takes double dummy.
         if (const BoardDeal *d = record.deal(seat->cell.board, seat->cell.section); d && d->dd) {
             TravellerLine line;

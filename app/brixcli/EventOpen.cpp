@@ -21,11 +21,7 @@ OpenEvent::OpenEvent(const QString &bwsPath, const CommandLine &args)
 int OpenEvent::columnOfBoard(const QString &board) const
 {
     const std::optional<int32_t> number = ToInt32(board, NumberRule::Typed);
-    const StatusGrid &grid = session.record().grid();
-    for (int c = 1; number && c < grid.columnCount() && c < int(state.boardNumbers.size()); ++c)
-        if (state.boardNumbers[size_t(c)] == *number)
-            return c;
-    return 0;
+    return number ? session.record().columnOfBoard(*number) : 0;
 }
 
 void OpenEvent::findCell(const QString &cellText, int &column, int &row) const

@@ -17,12 +17,7 @@ namespace {
 int load(OpenEvent &event, const QString &pbn, QTextStream &out)
 {
     const QString path = existingPathAnyCase(pbn);
-    const DealsPlan plan = PlanDeals(event.state, ReadPbnFile(path));
-    std::vector<Deal> deals;
-    for (const PbnBoard &b : plan.boards)
-        deals.push_back(b.deal);
-    const std::vector<DdTable> analysis = AnalyseDeals(deals);
-    const DealsLoaded loaded = LoadDeals(event.session, plan, analysis, QFileInfo(path).fileName());
+    const DealsLoaded loaded = LoadPbnDeals(event.session, path);
     out << "stored: " << loaded.boards << " board(s), " << loaded.rows << " row(s) (a board for every section that plays it)\n";
     if (!loaded.missing.empty())
         out << "not in the file: " << BoardNumbersText(loaded.missing, QStringLiteral(" ")) << "\n";

@@ -104,6 +104,20 @@ QString NormalisedRemarks(const QString &remarks)
     return r == QLatin1String("Not played") ? QStringLiteral("50%-50%") : r;
 }
 
+bool IsWrongLines(const QString &remarks)
+{
+    return NormalisedRemarks(remarks) == WrongLinesMark;
+}
+
+std::optional<int32_t> NsScore(const RowRecords &r, bool wrongLines)
+{
+    const uint8_t kind = r.contract.bytes[0];
+    if (kind > 7 || r.scoreWord == ScoreWords::NotRecognised || r.scoreWord == ScoreWords::Average
+        || r.scoreWord == ScoreWords::Empty)
+        return std::nullopt;
+    return r.scoreWord - (wrongLines ? 1 : 0);
+}
+
 RowRecords BuildRowRecords(const ReceivedResult &row)
 {
     RowRecords out;
@@ -147,7 +161,7 @@ RowRecords BuildRowRecords(const ReceivedResult &row)
         score = TScoreProvider::NoScore;
     // The wrong-lines mark belongs to a scored board; on 9999 it would make
     // 10000, which Tarn reads as an average.
-    if (remarks == QLatin1String("*") && score != TScoreProvider::NoScore)
+    if (remarks == WrongLinesMark && score != TScoreProvider::NoScore)
         score += 1;
 
     out.scoreWord = ScoreWord(score);

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 // One row of ReceivedData as the terminals' server stored it: the raw texts,
 // untrimmed.
@@ -31,3 +32,13 @@ RowRecords BuildRowRecords(const ReceivedResult &row);
 // The remarks of a row as results read them: trimmed, and a board "Not
 // played" as the average "50%-50%".
 QString NormalisedRemarks(const QString &remarks);
+
+// Tarn's mark of pairs that sat in the wrong lines, in a row's remarks: one
+// is added to the score word of a scored board.
+inline const QString WrongLinesMark = QStringLiteral("*");
+bool IsWrongLines(const QString &remarks);
+
+// North-South's score of a board scored as a number: the score word, less
+// the one the wrong-lines mark added; none for an average, a split score, a
+// contract not recognised or an empty slot.
+std::optional<int32_t> NsScore(const RowRecords &r, bool wrongLines);

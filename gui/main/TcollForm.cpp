@@ -716,15 +716,12 @@ void TcollForm::btnDealsClick()
         return;
     settings.setValue(QStringLiteral("Deals/Folder"), QFileInfo(chosen).absolutePath());
 
-    const DealsPlan plan = PlanDeals(m_state, ReadPbnFile(chosen));
-    std::vector<Deal> deals;
-    for (const PbnBoard &b : plan.boards)
-        deals.push_back(b.deal);
-    const std::vector<DdTable> analysis = AnalyseOffTheWindow(this, deals);
     DealsLoaded loaded;
     withPollingOff([&] {
         const WaitCursor wait;
-        loaded = LoadDeals(m_session, plan, analysis, QFileInfo(chosen).fileName());
+        loaded = LoadPbnDeals(m_session, chosen, [&](const std::vector<Deal> &deals) {
+            return AnalyseOffTheWindow(this, deals);
+        });
     });
     QString text = QStringLiteral("Zapisano rozdania: %1 (w bazie pierniczkowej: %2 wierszy).")
                        .arg(loaded.boards)
