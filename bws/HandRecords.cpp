@@ -80,30 +80,6 @@ bool complete(const Deal &deal)
     return true;
 }
 
-QString vulnerabilityText(Vulnerability v)
-{
-    switch (v) {
-    case Vulnerability::None:
-        return QStringLiteral("None");
-    case Vulnerability::NorthSouth:
-        return QStringLiteral("NS");
-    case Vulnerability::EastWest:
-        return QStringLiteral("EW");
-    case Vulnerability::Both:
-        return QStringLiteral("All");
-    }
-    return QString();
-}
-
-std::optional<Vulnerability> vulnerabilityFromText(const QString &text)
-{
-    for (const Vulnerability v :
-         {Vulnerability::None, Vulnerability::NorthSouth, Vulnerability::EastWest, Vulnerability::Both})
-        if (vulnerabilityText(v) == text)
-            return v;
-    return std::nullopt;
-}
-
 // The par contracts in one text: "4S:NS 5Dx:EW-2 3N:N+1".
 QString parText(const ParResult &par)
 {
@@ -266,7 +242,7 @@ void replace(BwsDatabase &db, const std::vector<StoredDeal> &deals)
         }
         db.run(insertInfo, {d.section, d.board,
                             d.deal.dealer ? QVariant(QString(seatLetter(*d.deal.dealer))) : QVariant(QMetaType::fromType<QString>()),
-                            d.deal.vulnerable ? QVariant(vulnerabilityText(*d.deal.vulnerable))
+                            d.deal.vulnerable ? QVariant(vulnerabilityCode(*d.deal.vulnerable))
                                               : QVariant(QMetaType::fromType<QString>()),
                             d.deal.par ? QVariant(d.deal.par->score) : QVariant(QMetaType::fromType<int>()),
                             d.deal.par ? QVariant(parText(*d.deal.par)) : QVariant(QMetaType::fromType<QString>())});
@@ -329,7 +305,7 @@ std::vector<StoredDeal> read(BwsDatabase &db)
             const QString dealer = r.value(2).toString();
             if (dealer.size() == 1)
                 d.dealer = seatFromLetter(dealer.at(0));
-            d.vulnerable = vulnerabilityFromText(r.value(3).toString());
+            d.vulnerable = vulnerabilityFromCode(r.value(3).toString());
             if (!r.value(4).isNull())
                 d.par = parFromText(r.value(4).toInt(), r.value(5).toString());
         }

@@ -51,12 +51,6 @@ QJsonValue side(const std::vector<int32_t> &players)
     return a;
 }
 
-QString vulnerabilityCode(Vulnerability v)
-{
-    static const char *const codes[] = {"None", "NS", "EW", "Both"};
-    return QString::fromLatin1(codes[int(v) % 4]);
-}
-
 QJsonObject dealJson(const BoardDeal &d)
 {
     static const char *const seats[] = {"N", "E", "S", "W"};

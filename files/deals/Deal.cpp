@@ -106,3 +106,23 @@ Vulnerability vulnerabilityOfBoard(int32_t board)
         Vulnerability::Both,       Vulnerability::None,       Vulnerability::NorthSouth, Vulnerability::EastWest};
     return rotation[((int64_t(board) - 1) % 16 + 16) % 16];
 }
+
+QString vulnerabilityCode(Vulnerability v)
+{
+    static const char *const codes[] = {"None", "NS", "EW", "Both"};
+    return QString::fromLatin1(codes[size_t(v) % 4]);
+}
+
+std::optional<Vulnerability> vulnerabilityFromCode(const QString &code)
+{
+    const QString c = code.trimmed().toUpper();
+    if (c == QLatin1String("NONE") || c == QLatin1String("LOVE") || c == QLatin1String("-"))
+        return Vulnerability::None;
+    if (c == QLatin1String("NS"))
+        return Vulnerability::NorthSouth;
+    if (c == QLatin1String("EW"))
+        return Vulnerability::EastWest;
+    if (c == QLatin1String("BOTH") || c == QLatin1String("ALL"))
+        return Vulnerability::Both;
+    return std::nullopt;
+}

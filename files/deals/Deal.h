@@ -17,6 +17,13 @@ enum class Suit : uint8_t { Spades, Hearts, Diamonds, Clubs };
 enum class Strain : uint8_t { Spades, Hearts, Diamonds, Clubs, NoTrump };
 enum class Vulnerability : uint8_t { None, NorthSouth, EastWest, Both };
 
+// A vulnerability as PBN writes it: "None", "NS", "EW", "Both", the code the
+// .bws and the live page's data carry. Read back also from PBN's other
+// spellings ("Love", "-", "All"; any case), so also from the "All" an
+// earlier brix stored; nothing for any other text.
+QString vulnerabilityCode(Vulnerability v);
+std::optional<Vulnerability> vulnerabilityFromCode(const QString &code);
+
 using SuitCards = uint16_t;
 
 struct Deal

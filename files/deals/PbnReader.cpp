@@ -220,15 +220,9 @@ PbnBoard Reader::board(const Game &game) const
             failBoard(number, QStringLiteral("nieznany rozdający \"%1\"").arg(v));
     }
     if (const Tag *vulnerable = find(game, "Vulnerable")) {
-        const QString v = vulnerable->value.trimmed().toUpper();
-        if (v == QLatin1String("NONE") || v == QLatin1String("LOVE") || v == QLatin1String("-"))
-            b.vulnerable = Vulnerability::None;
-        else if (v == QLatin1String("NS"))
-            b.vulnerable = Vulnerability::NorthSouth;
-        else if (v == QLatin1String("EW"))
-            b.vulnerable = Vulnerability::EastWest;
-        else if (v == QLatin1String("ALL") || v == QLatin1String("BOTH"))
-            b.vulnerable = Vulnerability::Both;
+        const QString v = vulnerable->value.trimmed();
+        if (const std::optional<Vulnerability> known = vulnerabilityFromCode(v))
+            b.vulnerable = *known;
         else if (!v.isEmpty() && v != QLatin1String("?"))
             failBoard(number, QStringLiteral("nieznane założenia \"%1\"").arg(vulnerable->value));
     }
