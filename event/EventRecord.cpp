@@ -22,6 +22,7 @@ void EventRecord::reset(const Journal &journal)
     m_cells.clear();
     m_corrected.clear();
     m_deals.clear();
+    m_names.clear();
     m_lastPass = QDateTime();
     m_journalPath = journal.path();
     m_journal.clear();
@@ -314,6 +315,16 @@ void EventRecord::dealsKnown(const std::vector<StoredDeal> &deals, bool all)
         if (!all)
             change.boards.insert(d.board);
     }
+    tell(change);
+}
+
+void EventRecord::namesRead(std::map<int32_t, QString> names)
+{
+    if (names == m_names)
+        return;
+    m_names = std::move(names);
+    EventChange change;
+    change.names = true;
     tell(change);
 }
 

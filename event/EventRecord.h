@@ -41,11 +41,12 @@ struct EventChange
     bool journal = false;     // a line was added to the journal
     bool lastPass = false;    // a pass ran to its end
     bool deals = false;       // deals were loaded: of the boards in `boards`, or (none named) of every board
+    bool names = false;       // the players' names changed
 
     bool empty() const
     {
         return cells.empty() && boards.empty() && !everyCell && !rebuilt && !counts && !journal && !lastPass
-            && !deals;
+            && !deals && !names;
     }
 };
 
@@ -130,6 +131,10 @@ public:
     Seat dealerOf(int32_t board) const;
     Vulnerability vulnerabilityOf(int32_t board) const;
 
+    // The players' names from Tarn's names files, by pair (player) number;
+    // empty while there are none or they cannot be read.
+    const std::map<int32_t, QString> &names() const { return m_names; }
+
     const QString &journalPath() const { return m_journalPath; }
     const QList<JournalEntry> &journal() const { return m_journal; }
     // When the last pass ran to its end; null before the first.
@@ -160,6 +165,8 @@ public:
     void journaled(const JournalEntry &entry);
     // The journal as read from its file again.
     void journalRead(const QList<JournalEntry> &entries);
+    // The names as read from Tarn's names files (told when they differ).
+    void namesRead(std::map<int32_t, QString> names);
     // Deals read from the .bws (every deal there: `all`) or just stored.
     void dealsKnown(const std::vector<StoredDeal> &deals, bool all);
 
@@ -180,4 +187,5 @@ private:
     QString m_journalPath;
     QList<JournalEntry> m_journal;
     QDateTime m_lastPass;
+    std::map<int32_t, QString> m_names;
 };

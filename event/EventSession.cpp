@@ -6,8 +6,10 @@
 #include "bws/BwsDatabase.h"
 #include "bws/HandRecords.h"
 #include "bws/ReceivedData.h"
+#include "event/PlayerNames.h"
 #include "files/tournament/TournamentState.h"
 
+#include <QFileInfo>
 #include <QScopeGuard>
 
 namespace {
@@ -34,7 +36,27 @@ void EventSession::open(const QString &bwsPath)
     m_bwsPath = bwsPath;
     m_journal = std::make_unique<Journal>(m_state.files());
     m_record.reset(*m_journal);
+    m_namesSignature.clear();
+    readNamesIfChanged();
     m_transfer = std::make_unique<ResultTransfer>(m_state, m_settings.processedSlot, &m_record.grid());
+}
+
+void EventSession::readNamesIfChanged()
+{
+    const QFileInfo file(m_state.files().namesRecords());
+    const QString signature = file.exists()
+        ? QStringLiteral("%1 %2").arg(file.lastModified().toMSecsSinceEpoch()).arg(file.size())
+        : QStringLiteral("none");
+    if (signature == m_namesSignature)
+        return;
+    m_namesSignature = signature;
+    std::map<int32_t, QString> names;
+    try {
+        names = ReadPlayerNames(m_state);
+    } catch (const BrixError &) {
+        // Half written, or not Tarn's: the numbers alone, until it changes again.
+    }
+    m_record.namesRead(std::move(names));
 }
 
 void EventSession::open(std::unique_ptr<BwsDatabase> connection)
@@ -88,6 +110,7 @@ void EventSession::refresh()
                         [&](const Placement &p, const ReceivedRow &row) { placed.emplace_back(p, row); });
             m_record.refreshed(placed);
             m_record.dealsKnown(HandRecords::read(c.db), true);
+            readNamesIfChanged();
         });
     });
 }
@@ -121,6 +144,7 @@ PassOutcome EventSession::pass()
     if (outcome.status == PassOutcome::Status::Busy)
         return outcome;
     m_record.tookPass(outcome, true);
+    readNamesIfChanged();
     journalPass(outcome);
     return outcome;
 }
@@ -167,6 +191,7 @@ PassOutcome EventSession::pass(const std::function<void(const BrixError &)> &rep
         return outcome;
     }
     m_record.tookPass(outcome, true);
+    readNamesIfChanged();
     try {
         journalPass(outcome);
     } catch (const BrixError &e) {

@@ -137,6 +137,9 @@ private:
     [[noreturn]] void giveUp(const BrixError &lock) const;
     BwsDatabase &passConnection();
     void journalPass(const PassOutcome &outcome);
+    // Tarn's names file read again when it changed since it was last read
+    // (Tarn or a names run wrote it), and the record told.
+    void readNamesIfChanged();
 
     TournamentState &m_state;
     const RunSettings &m_settings;
@@ -148,6 +151,7 @@ private:
     std::unique_ptr<ResultTransfer> m_transfer;
     std::unique_ptr<Journal> m_journal;
     bool m_reportingFailure = false;
+    QString m_namesSignature; // the names file as last read
     std::function<void(int)> m_commandWait;
     int m_commandPatienceMs = CommandPatienceMs;
 };

@@ -114,6 +114,19 @@ QString hand(const Deal &deal, Seat seat)
     return suits.join(QLatin1Char(' '));
 }
 
+QString rankingListTitle(RankingList::Kind kind, bool isPairs)
+{
+    switch (kind) {
+    case RankingList::Kind::NorthSouth:
+        return QStringLiteral("Linia NS");
+    case RankingList::Kind::EastWest:
+        return QStringLiteral("Linia EW");
+    case RankingList::Kind::Everyone:
+        break;
+    }
+    return isPairs ? QStringLiteral("Klasyfikacja") : QStringLiteral("Klasyfikacja indywidualna");
+}
+
 QString vulnerability(Vulnerability v)
 {
     switch (v) {

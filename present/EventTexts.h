@@ -1,6 +1,7 @@
 #pragma once
 
 #include "event/EventRecord.h"
+#include "event/Ranking.h"
 #include "event/Traveller.h"
 
 #include <QString>
@@ -34,6 +35,10 @@ QStringList travellerCells(const TravellerLine &line, bool isPairs);
 // The deal of a board, for people.
 // A hand with the suits' symbols: "♠AKQ ♥JT9 ♦876 ♣5432", "—" for a void.
 QString hand(const Deal &deal, Seat seat);
+// A list of the ranking: "Linia NS", "Linia EW", or the one list of an event
+// of one line, "Klasyfikacja" ("Klasyfikacja indywidualna" in an individual
+// event).
+QString rankingListTitle(RankingList::Kind kind, bool isPairs);
 // Who is vulnerable: "po partii: nikt", "... NS", "... EW", "... obie".
 QString vulnerability(Vulnerability v);
 // A par contract: "4♠ NS", "5♦x E -2", "3BA N +1".

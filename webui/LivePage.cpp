@@ -27,19 +27,6 @@ QString scoringName(Scoring s)
     return s == Scoring::Matchpoints ? QStringLiteral("mp") : QStringLiteral("imp");
 }
 
-QString listTitle(RankingList::Kind kind, bool isPairs)
-{
-    switch (kind) {
-    case RankingList::Kind::NorthSouth:
-        return QStringLiteral("Linia NS");
-    case RankingList::Kind::EastWest:
-        return QStringLiteral("Linia EW");
-    case RankingList::Kind::Everyone:
-        break;
-    }
-    return isPairs ? QStringLiteral("Klasyfikacja") : QStringLiteral("Klasyfikacja indywidualna");
-}
-
 // A side of a line: a pair's number, or in an individual event the two players'.
 QJsonValue side(const std::vector<int32_t> &players)
 {
@@ -103,31 +90,28 @@ void putValue(QJsonObject &o, Scoring scoring, double value)
 
 } // namespace
 
-std::shared_ptr<LiveDocuments> MakeLiveDocuments(const EventRecord &record, const LiveOptions &options,
-                                                 const LiveContext &context)
-{
-    const TournamentState &st = record.state();
-    const Ranking ranking = RankEvent(record, options.scoring, options.closedRound);
-    auto docs = std::make_shared<LiveDocuments>();
-    docs->version = context.version;
-    const auto nameOf = [&](int32_t number) { return context.names.count(number) ? context.names.at(number) : QString(); };
+namespace {
 
-    // The ranking, and where each pair stands in it.
-    struct Standing
-    {
-        QString list;
-        int rank = 0;
-        double value = 0;
-    };
-    std::map<int32_t, Standing> standings;
+// Where each pair (player) stands in the ranking.
+struct Standing
+{
+    QString list;
+    int rank = 0;
+    double value = 0;
+};
+
+QJsonObject rankingJson(const Ranking &ranking, const LiveOptions &options, bool isPairs,
+                        const std::map<int32_t, QString> &names, std::map<int32_t, Standing> &standings)
+{
     QJsonArray lists;
     for (const RankingList &list : ranking.lists) {
-        const QString title = listTitle(list.kind, st.isPairs);
+        const QString title = EventTexts::rankingListTitle(list.kind, isPairs);
         QJsonArray rows;
         for (const RankingRow &r : list.rows) {
+            const auto name = names.find(r.number);
             QJsonObject row{{QStringLiteral("rank"), r.rank},
                             {QStringLiteral("pair"), r.number},
-                            {QStringLiteral("names"), nameOf(r.number)},
+                            {QStringLiteral("names"), name == names.end() ? QString() : name->second},
                             {QStringLiteral("boards"), r.boards}};
             putValue(row, options.scoring, r.value);
             rows.append(row);
@@ -135,92 +119,81 @@ std::shared_ptr<LiveDocuments> MakeLiveDocuments(const EventRecord &record, cons
         }
         lists.append(QJsonObject{{QStringLiteral("title"), title}, {QStringLiteral("rows"), rows}});
     }
-    const QJsonObject rankingJson{{QStringLiteral("provisional"), true},
-                                  {QStringLiteral("scoring"), scoringName(options.scoring)},
-                                  {QStringLiteral("lists"), lists}};
-    docs->ranking = compact(rankingJson);
+    return QJsonObject{{QStringLiteral("provisional"), true},
+                       {QStringLiteral("scoring"), scoringName(options.scoring)},
+                       {QStringLiteral("lists"), lists}};
+}
 
-    // The finished boards, their travellers, and each pair's lines of them.
-    QJsonArray finished;
-    std::map<int32_t, QJsonArray> pairLines;
-    for (const ScoredBoard &b : ranking.boards) {
-        if (!b.finished)
-            continue;
-        finished.append(b.board);
-        QJsonArray results;
-        for (size_t i = 0; i < b.lines.size(); ++i) {
-            const TravellerLine &l = b.lines[i];
-            const ScoredResult &s = b.scores[i];
-            const LineSides sides = SidesOf(l, st.isPairs);
-            const QString adjusted = adjustedText(l);
-            QJsonObject line{{QStringLiteral("table"), l.table.trimmed()},
+// A finished board's traveller, and each of its lines as the pairs (players)
+// of the line see it.
+LiveBoardPart boardPart(const EventRecord &record, const ScoredBoard &b, const LiveOptions &options)
+{
+    const bool isPairs = record.state().isPairs;
+    LiveBoardPart part;
+    QJsonArray results;
+    for (size_t i = 0; i < b.lines.size(); ++i) {
+        const TravellerLine &l = b.lines[i];
+        const ScoredResult &s = b.scores[i];
+        const LineSides sides = SidesOf(l, isPairs);
+        const QString adjusted = adjustedText(l);
+        QJsonObject line{{QStringLiteral("table"), l.table.trimmed()},
+                         {QStringLiteral("round"), l.cell.round},
+                         {QStringLiteral("ns"), side(sides.ns)},
+                         {QStringLiteral("ew"), side(sides.ew)},
+                         {QStringLiteral("contract"), l.contract},
+                         {QStringLiteral("declarer"), l.declarer},
+                         {QStringLiteral("result"), l.result},
+                         {QStringLiteral("lead"), l.lead},
+                         {QStringLiteral("score"), orNull(l.nsScore)}};
+        if (!adjusted.isEmpty())
+            line.insert(QStringLiteral("adjusted"), adjusted);
+        if (s.scored) {
+            line.insert(QStringLiteral("mpNs"), twoDecimals(s.mpNs));
+            line.insert(QStringLiteral("mpEw"), twoDecimals(s.mpEw));
+            line.insert(QStringLiteral("impNs"), twoDecimals(s.impNs));
+            line.insert(QStringLiteral("impEw"), twoDecimals(s.impEw));
+        }
+        results.append(line);
+
+        for (const bool north : {true, false}) {
+            const std::vector<int32_t> &own = north ? sides.ns : sides.ew;
+            const std::vector<int32_t> &other = north ? sides.ew : sides.ns;
+            QJsonObject mine{{QStringLiteral("board"), b.board},
                              {QStringLiteral("round"), l.cell.round},
-                             {QStringLiteral("ns"), side(sides.ns)},
-                             {QStringLiteral("ew"), side(sides.ew)},
+                             {QStringLiteral("table"), l.table.trimmed()},
+                             {QStringLiteral("side"), north ? QStringLiteral("NS") : QStringLiteral("EW")},
+                             {QStringLiteral("against"), side(other)},
                              {QStringLiteral("contract"), l.contract},
                              {QStringLiteral("declarer"), l.declarer},
                              {QStringLiteral("result"), l.result},
                              {QStringLiteral("lead"), l.lead},
-                             {QStringLiteral("score"), orNull(l.nsScore)}};
+                             {QStringLiteral("score"),
+                              l.nsScore ? QJsonValue(north ? *l.nsScore : -*l.nsScore) : QJsonValue(QJsonValue::Null)}};
             if (!adjusted.isEmpty())
-                line.insert(QStringLiteral("adjusted"), adjusted);
+                mine.insert(QStringLiteral("adjusted"), adjusted);
             if (s.scored) {
-                line.insert(QStringLiteral("mpNs"), twoDecimals(s.mpNs));
-                line.insert(QStringLiteral("mpEw"), twoDecimals(s.mpEw));
-                line.insert(QStringLiteral("impNs"), twoDecimals(s.impNs));
-                line.insert(QStringLiteral("impEw"), twoDecimals(s.impEw));
+                if (options.scoring == Scoring::Matchpoints)
+                    putValue(mine, options.scoring, north ? s.mpNs : s.mpEw);
+                else
+                    putValue(mine, options.scoring, north ? s.impNs : s.impEw);
             }
-            results.append(line);
-
-            // The same line as each of its pairs (players) sees it.
-            for (const bool north : {true, false}) {
-                const std::vector<int32_t> &own = north ? sides.ns : sides.ew;
-                const std::vector<int32_t> &other = north ? sides.ew : sides.ns;
-                QJsonObject mine{{QStringLiteral("board"), b.board},
-                                 {QStringLiteral("round"), l.cell.round},
-                                 {QStringLiteral("table"), l.table.trimmed()},
-                                 {QStringLiteral("side"), north ? QStringLiteral("NS") : QStringLiteral("EW")},
-                                 {QStringLiteral("against"), side(other)},
-                                 {QStringLiteral("contract"), l.contract},
-                                 {QStringLiteral("declarer"), l.declarer},
-                                 {QStringLiteral("result"), l.result},
-                                 {QStringLiteral("lead"), l.lead},
-                                 {QStringLiteral("score"),
-                                  l.nsScore ? QJsonValue(north ? *l.nsScore : -*l.nsScore) : QJsonValue(QJsonValue::Null)}};
-                if (!adjusted.isEmpty())
-                    mine.insert(QStringLiteral("adjusted"), adjusted);
-                if (s.scored) {
-                    if (options.scoring == Scoring::Matchpoints)
-                        putValue(mine, options.scoring, north ? s.mpNs : s.mpEw);
-                    else
-                        putValue(mine, options.scoring, north ? s.impNs : s.impEw);
-                }
-                for (const int32_t p : own)
-                    if (p != 0)
-                        pairLines[p].append(mine);
-            }
+            for (const int32_t p : own)
+                if (p != 0)
+                    part.pairLines[p].append(mine);
         }
-        QJsonObject board{{QStringLiteral("board"), b.board},
-                          {QStringLiteral("dealer"), QString(seatLetter(record.dealerOf(b.board)))},
-                          {QStringLiteral("vulnerable"), vulnerabilityCode(record.vulnerabilityOf(b.board))},
-                          {QStringLiteral("results"), results}};
-        if (const BoardDeal *d = record.deal(b.board))
-            board.insert(QStringLiteral("deal"), dealJson(*d));
-        docs->board[b.board] = compact(board);
     }
-    docs->boards = compact(QJsonObject{{QStringLiteral("boards"), finished}});
+    QJsonObject board{{QStringLiteral("board"), b.board},
+                      {QStringLiteral("dealer"), QString(seatLetter(record.dealerOf(b.board)))},
+                      {QStringLiteral("vulnerable"), vulnerabilityCode(record.vulnerabilityOf(b.board))},
+                      {QStringLiteral("results"), results}};
+    if (const BoardDeal *d = record.deal(b.board))
+        board.insert(QStringLiteral("deal"), dealJson(*d));
+    part.document = compact(board);
+    return part;
+}
 
-    for (const auto &[number, standing] : standings) {
-        QJsonObject pair{{QStringLiteral("pair"), number},
-                         {QStringLiteral("names"), nameOf(number)},
-                         {QStringLiteral("list"), standing.list},
-                         {QStringLiteral("rank"), standing.rank},
-                         {QStringLiteral("boards"), pairLines[number]}};
-        putValue(pair, options.scoring, standing.value);
-        docs->pair[number] = compact(pair);
-    }
-
-    // How far the event is.
+QJsonObject progressJson(const EventRecord &record, const Ranking &ranking, int finished, const QDateTime &lastResult)
+{
     const EventRecord::Counts counts = record.counts();
     int begun = 0;
     int event = 0;
@@ -229,24 +202,79 @@ std::shared_ptr<LiveDocuments> MakeLiveDocuments(const EventRecord &record, cons
         for (const TravellerLine &l : b.lines)
             begun = std::max(begun, l.cell.round);
     }
-    const QJsonObject progress{
-        {QStringLiteral("rounds"), QJsonObject{{QStringLiteral("begun"), begun}, {QStringLiteral("total"), st.roundCount}}},
+    return QJsonObject{
+        {QStringLiteral("rounds"),
+         QJsonObject{{QStringLiteral("begun"), begun}, {QStringLiteral("total"), record.state().roundCount}}},
         {QStringLiteral("results"), QJsonObject{{QStringLiteral("in"), counts.taken},
                                                 {QStringLiteral("expected"), counts.expected},
                                                 {QStringLiteral("event"), event}}},
-        {QStringLiteral("boards"), QJsonObject{{QStringLiteral("finished"), finished.size()},
+        {QStringLiteral("boards"), QJsonObject{{QStringLiteral("finished"), finished},
                                                {QStringLiteral("total"), int(ranking.boards.size())}}},
-        {QStringLiteral("lastResult"), context.lastResult.isValid()
-                                           ? QJsonValue(context.lastResult.toString(QStringLiteral("HH:mm:ss")))
-                                           : QJsonValue(QJsonValue::Null)}};
-    docs->progress = compact(progress);
+        {QStringLiteral("lastResult"), lastResult.isValid() ? QJsonValue(lastResult.toString(QStringLiteral("HH:mm:ss")))
+                                                            : QJsonValue(QJsonValue::Null)}};
+}
 
+} // namespace
+
+std::shared_ptr<LiveDocuments> MakeLiveDocuments(const EventRecord &record, const LiveOptions &options,
+                                                 const LiveContext &context, LiveBoardParts *parts,
+                                                 const std::set<int32_t> *changedBoards)
+{
+    const TournamentState &st = record.state();
+    const Ranking ranking = RankEvent(record, options.scoring, options.closedRound);
+    auto docs = std::make_shared<LiveDocuments>();
+    docs->version = context.version;
+
+    std::map<int32_t, Standing> standings;
+    const QJsonObject ranked = rankingJson(ranking, options, st.isPairs, record.names(), standings);
+    docs->ranking = compact(ranked);
+
+    // The finished boards: a board the change left alone keeps its part.
+    LiveBoardParts made;
+    LiveBoardParts &kept = parts ? *parts : made;
+    LiveBoardParts current;
+    QJsonArray finished;
+    std::vector<int32_t> order;
+    for (const ScoredBoard &b : ranking.boards) {
+        if (!b.finished)
+            continue;
+        finished.append(b.board);
+        order.push_back(b.board);
+        const auto old = kept.find(b.board);
+        const bool unchanged = parts && changedBoards && old != kept.end() && !changedBoards->count(b.board);
+        current[b.board] = unchanged ? std::move(old->second) : boardPart(record, b, options);
+        docs->board[b.board] = current[b.board].document;
+    }
+    docs->boards = compact(QJsonObject{{QStringLiteral("boards"), finished}});
+
+    for (const auto &[number, standing] : standings) {
+        QJsonArray lines;
+        for (const int32_t board : order) {
+            const LiveBoardPart &part = current.at(board);
+            const auto mine = part.pairLines.find(number);
+            if (mine != part.pairLines.end())
+                for (const QJsonValue &line : mine->second)
+                    lines.append(line);
+        }
+        const auto name = record.names().find(number);
+        QJsonObject pair{{QStringLiteral("pair"), number},
+                         {QStringLiteral("names"), name == record.names().end() ? QString() : name->second},
+                         {QStringLiteral("list"), standing.list},
+                         {QStringLiteral("rank"), standing.rank},
+                         {QStringLiteral("boards"), lines}};
+        putValue(pair, options.scoring, standing.value);
+        docs->pair[number] = compact(pair);
+    }
+
+    const QJsonObject progress = progressJson(record, ranking, int(finished.size()), context.lastResult);
+    docs->progress = compact(progress);
     docs->live = compact(QJsonObject{{QStringLiteral("version"), QString::fromLatin1(context.version)},
                                      {QStringLiteral("title"), context.title},
                                      {QStringLiteral("pairs"), st.isPairs},
                                      {QStringLiteral("scoring"), scoringName(options.scoring)},
-                                     {QStringLiteral("ranking"), rankingJson},
+                                     {QStringLiteral("ranking"), ranked},
                                      {QStringLiteral("progress"), progress},
                                      {QStringLiteral("boards"), finished}});
+    kept = std::move(current);
     return docs;
 }

@@ -5,10 +5,12 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QJsonArray>
 #include <QString>
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 
 class EventRecord;
 
@@ -24,11 +26,19 @@ struct LiveOptions
 // What the page knows besides the record.
 struct LiveContext
 {
-    QString title;                   // the tournament's name: "LIGA"
-    std::map<int32_t, QString> names; // by pair (player) number
-    QDateTime lastResult;            // when a pass last took a result; null before
-    QByteArray version;              // the documents' version
+    QString title;        // the tournament's name: "LIGA"
+    QDateTime lastResult; // when a pass last took a result; null before
+    QByteArray version;   // the documents' version
 };
+
+// A finished board's part of the documents: its traveller, and its lines as
+// each pair (player) of them sees it.
+struct LiveBoardPart
+{
+    QByteArray document;
+    std::map<int32_t, QJsonArray> pairLines;
+};
+using LiveBoardParts = std::map<int32_t, LiveBoardPart>;
 
 // The documents of the page at this moment of the event (JSON, UTF-8):
 //
@@ -52,5 +62,12 @@ struct LiveContext
 // board is finished by the whole room: a traveller shown early would show a
 // later table the board before they play it. Percentages and IMPs have two
 // decimals.
+//
+// The names are the record's. Given `parts` (the finished boards' parts of
+// the last documents, which it then holds for the next) and `changedBoards`,
+// a board not named there keeps its part: a pass over a large event remakes
+// only the boards it changed (the ranking, the pairs' documents and the
+// progress are made anew each time).
 std::shared_ptr<LiveDocuments> MakeLiveDocuments(const EventRecord &record, const LiveOptions &options,
-                                                 const LiveContext &context);
+                                                 const LiveContext &context, LiveBoardParts *parts = nullptr,
+                                                 const std::set<int32_t> *changedBoards = nullptr);

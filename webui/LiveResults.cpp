@@ -2,7 +2,6 @@
 
 #include "base/BrixError.h"
 #include "event/EventRecord.h"
-#include "event/PlayerNames.h"
 #include "files/tournament/TournamentState.h"
 
 #include <QFileInfo>
@@ -22,6 +21,11 @@ LiveResults::LiveResults(const EventRecord &record, QObject *parent) : QObject(p
             m_lastResult = QDateTime::currentDateTime();
         if (change.rebuilt)
             m_lastResult = QDateTime();
+        // What the next documents must make anew: the boards the change
+        // names, or every board.
+        if (change.everyCell || change.rebuilt || (change.deals && change.boards.empty()))
+            m_everyBoard = true;
+        m_changedBoards.insert(change.boards.begin(), change.boards.end());
         if (running() && !m_publish->isActive())
             m_publish->start();
     });
@@ -31,6 +35,7 @@ LiveResults::~LiveResults() = default;
 
 void LiveResults::start(const LiveServer::Options &options)
 {
+    m_everyBoard = true;
     if (!m_lastResult.isValid() && m_record.counts().taken > 0)
         m_lastResult = m_record.lastPass();
     m_server.start(options);
@@ -46,37 +51,21 @@ void LiveResults::stop()
 void LiveResults::setOptions(const LiveOptions &options)
 {
     m_options = options;
+    m_everyBoard = true;
     if (running())
         publishNow();
-}
-
-void LiveResults::readNamesIfChanged()
-{
-    const QFileInfo file(m_record.state().files().namesRecords());
-    const QString signature = file.exists()
-        ? QStringLiteral("%1 %2").arg(file.lastModified().toMSecsSinceEpoch()).arg(file.size())
-        : QString();
-    if (signature == m_namesSignature)
-        return;
-    m_namesSignature = signature;
-    try {
-        m_names = ReadPlayerNames(m_record.state());
-    } catch (const BrixError &) {
-        // Half written, or not Tarn's: the numbers alone, until it changes again.
-        m_names.clear();
-    }
 }
 
 void LiveResults::publishNow()
 {
     m_publish->stop();
-    readNamesIfChanged();
     LiveContext context;
     context.title = QFileInfo(m_record.state().tournamentBase).fileName();
-    context.names = m_names;
     context.lastResult = m_lastResult;
     context.version = m_run + '-' + QByteArray::number(++m_serial);
-    m_documents = MakeLiveDocuments(m_record, m_options, context);
+    m_documents = MakeLiveDocuments(m_record, m_options, context, &m_parts, m_everyBoard ? nullptr : &m_changedBoards);
+    m_everyBoard = false;
+    m_changedBoards.clear();
     if (m_server.running())
         m_server.publish(m_documents);
     emit published();

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 #include <memory>
+#include <set>
 
 class EventRecord;
 class QTimer;
@@ -14,8 +15,8 @@ class QTimer;
 // The live results page of an open event: follows the event's record and,
 // while the page is on, publishes new documents to its server as soon as
 // the program's thread is free after a change (a pass, a correction): many
-// changes of one pass make one set of documents. The names come from Tarn's
-// names files, read again whenever the record file changes.
+// changes of one pass make one set of documents, and only the boards a
+// change named are made anew.
 class LiveResults : public QObject
 {
     Q_OBJECT
@@ -47,8 +48,6 @@ signals:
     void published();
 
 private:
-    void readNamesIfChanged();
-
     const EventRecord &m_record;
     LiveServer m_server;
     LiveOptions m_options;
@@ -57,6 +56,7 @@ private:
     QByteArray m_run; // this run's mark in every version
     uint64_t m_serial = 0;
     QDateTime m_lastResult;
-    std::map<int32_t, QString> m_names;
-    QString m_namesSignature; // the record file as last read
+    LiveBoardParts m_parts;          // the finished boards' parts of the last documents
+    std::set<int32_t> m_changedBoards; // boards changed since
+    bool m_everyBoard = true;         // every board to make anew
 };

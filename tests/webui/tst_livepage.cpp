@@ -33,11 +33,11 @@ struct Event : OpenedEvent
 {
     Event() : OpenedEvent(1, 3, 3, 1) {}
     void play(int table, int round, const char *contract, const char *declarer, const char *result,
-              const char *lead = "")
+              const char *lead = "", int board = 1)
     {
         {
             auto db = ev.open();
-            EventFixture::addResult(*db, 1, table, round, 1, contract, declarer, result, lead);
+            EventFixture::addResult(*db, 1, table, round, board, contract, declarer, result, lead);
         }
         session.pass();
     }
@@ -58,9 +58,9 @@ private slots:
         Event e;
         e.play(1, 1, "4 S", "N", "=", "HK");
         e.play(3, 2, "4 S", "N", "+1", "D2");
+        e.session.record().namesRead({{3, QStringLiteral("J Kowalski – A Nowak")}});
         LiveContext context;
         context.title = QStringLiteral("LIGA");
-        context.names = {{3, QStringLiteral("J Kowalski – A Nowak")}};
         context.version = "r-1";
         std::shared_ptr<LiveDocuments> docs = MakeLiveDocuments(e.session.record(), {}, context);
 
@@ -145,6 +145,34 @@ private slots:
     }
 
     // A finished board whose deal is loaded shows it, double dummy and par.
+    // Given the last documents' board parts and the boards a change named,
+    // only those boards are made anew; without the boards, every one.
+    void onlyTheBoardsChangedAreMadeAgain()
+    {
+        Event e;
+        for (int round = 1; round <= 3; ++round) {
+            e.play((3 - round + 1) % 3 + 1, round, "3 NT", "S", "=", "", 1);
+            e.play((3 - round + 2) % 3 + 1, round, "2 H", "E", "-1", "", 2);
+        }
+        LiveBoardParts parts;
+        const std::shared_ptr<LiveDocuments> first = MakeLiveDocuments(e.session.record(), {}, {}, &parts);
+        QCOMPARE(first->board.size(), size_t(2));
+        QCOMPARE(parts.size(), size_t(2));
+        parts[1].document = "kept";
+        parts[2].document = "kept";
+
+        const std::set<int32_t> second{2};
+        std::shared_ptr<LiveDocuments> docs = MakeLiveDocuments(e.session.record(), {}, {}, &parts, &second);
+        QCOMPARE(docs->board.at(1), QByteArray("kept"));
+        QCOMPARE(docs->board.at(2), first->board.at(2));
+        // A pair's lines still come from every finished board.
+        QCOMPARE(docs->pair.at(1), first->pair.at(1));
+
+        parts[1].document = "kept";
+        docs = MakeLiveDocuments(e.session.record(), {}, {}, &parts, nullptr);
+        QCOMPARE(docs->board.at(1), first->board.at(1));
+    }
+
     void theDealOfAFinishedBoard()
     {
         Event e;
