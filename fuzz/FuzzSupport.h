@@ -68,7 +68,8 @@ private:
 // Splits `bytes` at every `marker` byte; there is always at least one part.
 inline QList<QByteArray> splitAt(const QByteArray &bytes, char marker) { return bytes.split(marker); }
 
-// One directory for the whole fuzzing process, emptied before every input.
+// One directory for the whole fuzzing process: the pattern files the
+// director is asked for.
 // /dev/shm keeps the many small writes off the disk where it exists.
 class Scratch
 {
@@ -79,13 +80,6 @@ public:
         return s;
     }
     QString path(const QString &name) const { return m_dir->filePath(name); }
-    void clear()
-    {
-        QDir dir(m_dir->path());
-        const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
-        for (const QString &name : names)
-            dir.remove(name);
-    }
     void write(const QString &name, const QByteArray &bytes)
     {
         QFile f(path(name));

@@ -9,7 +9,6 @@
 #include "base/TournamentFiles.h"
 #include "base/UserSettings.h"
 #include "base/Win1250.h"
-#include "files/tournament/TournamentState.h"
 
 #include "tests/support/TestFiles.h"
 
@@ -229,13 +228,6 @@ private slots:
         QCOMPARE(checked::add(2, 3, "x"), 5);
         QVERIFY_THROWS_EXCEPTION(BrixError, checked::add(2147483647, 1, "x"));
         QVERIFY_THROWS_EXCEPTION(BrixError, checked::mul(65536, 65536, "x"));
-        TournamentState st;
-        st.movement.assign(2, std::vector<MovementSlot>(3));
-        st.slot(1, 2).round = 7;
-        QCOMPARE(st.slot(1, 2).round, 7);
-        QVERIFY_THROWS_EXCEPTION(BrixError, st.slot(2, 0));
-        QVERIFY_THROWS_EXCEPTION(BrixError, st.slot(1, 3));
-        QVERIFY_THROWS_EXCEPTION(BrixError, st.pairNumber(0));
     }
 
     void namesBaseFromTarnIni_data()

@@ -8,7 +8,6 @@
 #include "event/ScriptedPrompts.h"
 #include "event/StatusGrid.h"
 #include "event/TransferPass.h"
-#include "gui/event/GridGeometry.h"
 
 #include <QTest>
 
@@ -75,26 +74,6 @@ private slots:
         // SQLite hands over 64-bit numbers: one whose product with the table
         // count wraps round to a small row is still no row
         QCOMPARE(GridRowFor(shape(1, 4, 0, 0, true), (int64_t(1) << 62) + 1, 1), 0);
-    }
-
-    void layout_data()
-    {
-        QTest::addColumn<int>("rows");
-        QTest::addColumn<int>("columns");
-        QTest::addColumn<QList<int>>("sizes"); // window w, h, grid w, h
-        QTest::newRow("40 tables, 60 boards") << 41 << 61 << QList<int>{1063, 796, 961, 628};
-        QTest::newRow("5 tables, 10 boards") << 6 << 11 << QList<int>{460, 283, 223, 118};
-        QTest::newRow("only too many rows") << 41 << 11 << QList<int>{460, 796, 239, 631};
-    }
-    void layout()
-    {
-        QFETCH(int, rows);
-        QFETCH(int, columns);
-        QFETCH(QList<int>, sizes);
-        const GridLayout g = LayoutGrid(rows, columns);
-        QCOMPARE((QList<int>{g.windowWidth, g.windowHeight, g.gridWidth, g.gridHeight}), sizes);
-        QCOMPARE(g.windowLeft, 1);
-        QCOMPARE(g.windowTop, 1);
     }
 
     void placementThroughRoundData()
@@ -264,9 +243,8 @@ private slots:
         QCOMPARE(grid.cell(1, 1), QString("1"));
         QCOMPARE(grid.cell(1, 2), QString()); // erased: empty, yellow
         QCOMPARE(grid.cell(3, 1), QString());
-        QCOMPARE(CellColourOf(grid, 1, 1), CellColour::Filled);
-        QCOMPARE(CellColourOf(grid, 1, 2), CellColour::Empty);
-        QCOMPARE(CellColourOf(grid, 0, 1), CellColour::Header);
+        QCOMPARE(grid.round(1, 1), std::optional<int32_t>(1));
+        QCOMPARE(grid.round(1, 2), std::nullopt);
         QVERIFY(grid.toText().startsWith("   1 2 3 4 5 6 7 8\n 1 1 . . . . . . .\n"));
     }
 };

@@ -1,5 +1,6 @@
 #include "base/BrixError.h"
 #include "files/tournament/TText.h"
+#include "files/tournament/TournamentState.h"
 
 #include "tests/support/TestFiles.h"
 
@@ -12,6 +13,18 @@ class TestText : public QObject
 {
     Q_OBJECT
 private slots:
+    // The tournament's movement and pairs are reached only inside their bounds.
+    void stateAccessIsChecked()
+    {
+        TournamentState st;
+        st.movement.assign(2, std::vector<MovementSlot>(3));
+        st.slot(1, 2).round = 7;
+        QCOMPARE(st.slot(1, 2).round, 7);
+        QVERIFY_THROWS_EXCEPTION(BrixError, st.slot(2, 0));
+        QVERIFY_THROWS_EXCEPTION(BrixError, st.slot(1, 3));
+        QVERIFY_THROWS_EXCEPTION(BrixError, st.pairNumber(0));
+    }
+
     void readNumber_data()
     {
         QTest::addColumn<QByteArray>("data");

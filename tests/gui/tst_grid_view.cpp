@@ -11,6 +11,7 @@
 #include "event/StatusGrid.h"
 #include "event/TransferPass.h"
 #include "gui/common/FormFont.h"
+#include "gui/event/GridGeometry.h"
 #include "gui/event/StatusGridView.h"
 
 #include <QApplication>
@@ -120,6 +121,27 @@ class TestGridView : public QObject
     };
 
 private slots:
+    // The window's and the grid's sizes for an event's rows and columns.
+    void layout_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<QList<int>>("sizes"); // window w, h, grid w, h
+        QTest::newRow("40 tables, 60 boards") << 41 << 61 << QList<int>{1063, 796, 961, 628};
+        QTest::newRow("5 tables, 10 boards") << 6 << 11 << QList<int>{460, 283, 223, 118};
+        QTest::newRow("only too many rows") << 41 << 11 << QList<int>{460, 796, 239, 631};
+    }
+    void layout()
+    {
+        QFETCH(int, rows);
+        QFETCH(int, columns);
+        QFETCH(QList<int>, sizes);
+        const GridLayout g = LayoutGrid(rows, columns);
+        QCOMPARE((QList<int>{g.windowWidth, g.windowHeight, g.gridWidth, g.gridHeight}), sizes);
+        QCOMPARE(g.windowLeft, 1);
+        QCOMPARE(g.windowTop, 1);
+    }
+
     void cellColours_data()
     {
         QTest::addColumn<int>("column");
