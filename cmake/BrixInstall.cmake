@@ -162,6 +162,25 @@ if(WIN32)
   # Files folder and registry view by itself, and needs no 32-bit layer on
   # the machine that runs it.
   set(CPACK_NSIS_DEFINES "Target amd64-unicode")
+  # CMake's template names the install folder before it gives these defines,
+  # and NSIS encodes $PROGRAMFILES64 for the target in force where it is
+  # first used: an amd64 installer made from it reads the 32-bit registry
+  # view for it and installs into "Program Files (x86)" (seen under a Wine
+  # with 32-bit support, which keeps that view as Windows does). The
+  # template is taken as this CMake has it, with the defines moved to its
+  # top, where NSIS wants its Target.
+  set(brix_nsis_template ${CMAKE_ROOT}/Modules/Internal/CPack/NSIS.template.in)
+  file(READ ${brix_nsis_template} brix_template)
+  set(brix_head "; You must define these values\n")
+  string(FIND "${brix_template}" "${brix_head}" brix_at_head)
+  string(FIND "${brix_template}" "@CPACK_NSIS_DEFINES@\n" brix_at_defines)
+  if(brix_at_head LESS 0 OR brix_at_defines LESS 0)
+    message(FATAL_ERROR "${brix_nsis_template}: no place found for the installer's Target")
+  endif()
+  string(REPLACE "@CPACK_NSIS_DEFINES@\n" "" brix_template "${brix_template}")
+  string(REPLACE "${brix_head}" "${brix_head}@CPACK_NSIS_DEFINES@\n" brix_template "${brix_template}")
+  file(WRITE ${CMAKE_BINARY_DIR}/cpack-templates/NSIS.template.in "${brix_template}")
+  set(CPACK_MODULE_PATH ${CMAKE_BINARY_DIR}/cpack-templates)
   # The programs without their debugging information.
   set(CPACK_STRIP_FILES ON)
   # Start menu entries for the two windowed programs.
