@@ -8,9 +8,9 @@
 #include "bws/BridgeSqlDriver.h"
 #include "bws/JetSql.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QMutex>
 #include <QSet>

@@ -23,7 +23,7 @@ constexpr int QuietZone = 4; // modules of white a reader needs around the code
 constexpr int QrPixels = 300; // about the size drawn: readable from a projector's screen
 } // namespace
 
-TfrmLive::TfrmLive(LiveResults &live, int roundCount, QWidget *parent) : QDialog(parent), m_live(live)
+LivePageDialog::LivePageDialog(LiveResults &live, int roundCount, QWidget *parent) : QDialog(parent), m_live(live)
 {
     setObjectName(QStringLiteral("frmLive"));
     setWindowTitle(QStringLiteral("Wyniki na żywo"));
@@ -120,7 +120,7 @@ TfrmLive::TfrmLive(LiveResults &live, int roundCount, QWidget *parent) : QDialog
     showState();
 }
 
-void TfrmLive::toggle()
+void LivePageDialog::toggle()
 {
     if (m_live.running()) {
         m_live.stop();
@@ -143,7 +143,7 @@ void TfrmLive::toggle()
     showState();
 }
 
-void TfrmLive::showState()
+void LivePageDialog::showState()
 {
     const bool on = m_live.running();
     m_toggle->setText(on ? QStringLiteral("Wyłącz stronę") : QStringLiteral("Włącz stronę"));
@@ -168,7 +168,7 @@ void TfrmLive::showState()
     m_status->setText(QStringLiteral("Strona włączona. Otwartych stron: %1.").arg(counts.waiting));
 }
 
-QImage TfrmLive::drawQrCode(const QByteArray &text, int scale)
+QImage LivePageDialog::drawQrCode(const QByteArray &text, int scale)
 {
     const QrCode qr = MakeQrCode(text);
     const int side = (qr.size + 2 * QuietZone) * scale;
@@ -182,7 +182,7 @@ QImage TfrmLive::drawQrCode(const QByteArray &text, int scale)
     return image;
 }
 
-void TfrmLive::storeChoices()
+void LivePageDialog::storeChoices()
 {
     UserSettings settings(QStringLiteral("QVX"), QStringLiteral("brix"));
     settings.setValue(QStringLiteral("Live/Address"), m_address->currentData().toString());

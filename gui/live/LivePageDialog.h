@@ -17,12 +17,12 @@ class QTimer;
 // on, its address in large print with a QR code a phone scans from across the
 // room. Not modal: the director goes on working, and the page goes on serving
 // when the dialog is closed. The choices are remembered.
-class TfrmLive : public QDialog
+class LivePageDialog : public QDialog
 {
     Q_OBJECT
 
 public:
-    TfrmLive(LiveResults &live, int roundCount, QWidget *parent = nullptr);
+    LivePageDialog(LiveResults &live, int roundCount, QWidget *parent = nullptr);
 
     // "Włącz stronę" / "Wyłącz stronę". Turning on throws BrixError when the
     // page cannot listen there (shown by the caller's guard).

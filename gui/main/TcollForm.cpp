@@ -736,7 +736,7 @@ void TcollForm::btnDealsClick()
 void TcollForm::btnLiveClick()
 {
     if (!m_liveDialog)
-        m_liveDialog = new TfrmLive(*m_live, m_state.roundCount, this);
+        m_liveDialog = new LivePageDialog(*m_live, m_state.roundCount, this);
     m_liveDialog->show();
     m_liveDialog->raise();
     m_liveDialog->activateWindow();

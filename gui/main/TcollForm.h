@@ -15,7 +15,7 @@
 
 class DialogPrompts;
 class LiveResults;
-class TfrmLive;
+class LivePageDialog;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -192,6 +192,6 @@ private:
     QPushButton *btnDeals = nullptr;
     QPushButton *btnLive = nullptr;
     LiveResults *m_live = nullptr;
-    QPointer<TfrmLive> m_liveDialog;
+    QPointer<LivePageDialog> m_liveDialog;
     QTimer *Timer1 = nullptr;
 };

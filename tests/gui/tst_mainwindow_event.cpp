@@ -661,7 +661,7 @@ private slots:
         QVERIFY(child(form, "btnLive")->isVisible());
 
         click(form, "btnLive");
-        auto *dialog = form.findChild<TfrmLive *>(QStringLiteral("frmLive"));
+        auto *dialog = form.findChild<LivePageDialog *>(QStringLiteral("frmLive"));
         QVERIFY(dialog && dialog->isVisible());
         QVERIFY(!dialog->isModal());
         QCOMPARE(child<QPushButton>(*dialog, "btnLiveToggle")->text(), QStringLiteral("Włącz stronę"));
@@ -681,7 +681,7 @@ private slots:
         // large as a projector needs.
         const QImage qr = child<QLabel>(*dialog, "LiveQr")->pixmap().toImage();
         QVERIFY(qr.width() >= 250 && qr.width() == qr.height());
-        QCOMPARE(qr, TfrmLive::drawQrCode(url.toUtf8(), qr.width() / (MakeQrCode(url.toUtf8()).size + 8)));
+        QCOMPARE(qr, LivePageDialog::drawQrCode(url.toUtf8(), qr.width() / (MakeQrCode(url.toUtf8()).size + 8)));
         QCOMPARE(qr.pixel(2, 2) & 0xFFFFFF, 0xFFFFFFu);
         saveScreenshot(dialog, QStringLiteral("live-dialog"));
 
@@ -711,7 +711,7 @@ private slots:
         dialog->close();
         QVERIFY(form.live().running());
         click(form, "btnLive");
-        QCOMPARE(form.findChildren<TfrmLive *>().size(), 1);
+        QCOMPARE(form.findChildren<LivePageDialog *>().size(), 1);
         click(*dialog, "btnLiveToggle");
         QVERIFY(!form.live().running());
         QCOMPARE(child<QLabel>(*dialog, "LiveUrl")->text(), QString());
