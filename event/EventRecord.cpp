@@ -205,7 +205,8 @@ EventChange::Cell EventRecord::changedCell(int column, int row) const
     return cell;
 }
 
-void EventRecord::refreshed(const std::vector<std::pair<Placement, ReceivedRow>> &rows)
+void EventRecord::refreshed(const std::vector<std::pair<Placement, ReceivedRow>> &rows,
+                            const std::vector<StoredDeal> &deals)
 {
     m_cells.clear();
     for (const auto &[p, row] : rows) {
@@ -217,9 +218,13 @@ void EventRecord::refreshed(const std::vector<std::pair<Placement, ReceivedRow>>
         c.rows.insert(row.id);
         c.corrected = m_corrected.count(row.id) > 0;
     }
+    m_deals.clear();
+    for (const StoredDeal &d : deals)
+        m_deals[{d.board, d.section}] = d.deal;
     EventChange change;
     change.everyCell = true;
     change.counts = true;
+    change.deals = true; // of every board
     tell(change);
 }
 
@@ -304,16 +309,13 @@ Vulnerability EventRecord::vulnerabilityOf(int32_t board) const
     return d && d->vulnerable ? *d->vulnerable : vulnerabilityOfBoard(board);
 }
 
-void EventRecord::dealsKnown(const std::vector<StoredDeal> &deals, bool all)
+void EventRecord::dealsStored(const std::vector<StoredDeal> &deals)
 {
-    if (all)
-        m_deals.clear();
     EventChange change;
     change.deals = true;
     for (const StoredDeal &d : deals) {
         m_deals[{d.board, d.section}] = d.deal;
-        if (!all)
-            change.boards.insert(d.board);
+        change.boards.insert(d.board);
     }
     tell(change);
 }

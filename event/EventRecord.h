@@ -153,7 +153,8 @@ public:
     bool hasMovement() const { return m_movement.has_value(); }
     const RoundDataIndex &movement() const { return *m_movement; }
     // The rows the refresh placed, in ID order (the last for a cell is what it shows).
-    void refreshed(const std::vector<std::pair<Placement, ReceivedRow>> &rows);
+    // With them, every deal the .bws holds: one change told for both.
+    void refreshed(const std::vector<std::pair<Placement, ReceivedRow>> &rows, const std::vector<StoredDeal> &deals);
     // What a pass took over (also a pass that ended with an error), and
     // whether it ran to its end.
     void tookPass(const PassOutcome &outcome, bool completed);
@@ -167,8 +168,8 @@ public:
     void journalRead(const QList<JournalEntry> &entries);
     // The names as read from Tarn's names files (told when they differ).
     void namesRead(std::map<int32_t, QString> names);
-    // Deals read from the .bws (every deal there: `all`) or just stored.
-    void dealsKnown(const std::vector<StoredDeal> &deals, bool all);
+    // Deals just stored (of the boards named in the change).
+    void dealsStored(const std::vector<StoredDeal> &deals);
 
 signals:
     void changed(const EventChange &change);

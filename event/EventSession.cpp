@@ -108,8 +108,7 @@ void EventSession::refresh()
             std::vector<std::pair<Placement, ReceivedRow>> placed;
             RefreshGrid(m_state, c.db, m_record.grid(), m_settings.processedSlot, m_record.movement(),
                         [&](const Placement &p, const ReceivedRow &row) { placed.emplace_back(p, row); });
-            m_record.refreshed(placed);
-            m_record.dealsKnown(HandRecords::read(c.db), true);
+            m_record.refreshed(placed, HandRecords::read(c.db));
             readNamesIfChanged();
         });
     });

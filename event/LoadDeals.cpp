@@ -98,7 +98,7 @@ DealsLoaded LoadDeals(EventSession &session, const DealsPlan &plan, const std::v
             transaction.commit();
         });
         c.record.journaled(entry);
-        c.record.dealsKnown(rows, false);
+        c.record.dealsStored(rows);
         loaded.boards = int(byBoard.size());
         loaded.rows = int(rows.size());
         return loaded;

@@ -190,7 +190,7 @@ private slots:
         QCOMPARE(heard, QStringList{"new event"});
         heard.clear();
         session.refresh();
-        QCOMPARE(heard, (QStringList{"every cell, counts", "deals"})); // none loaded: every board's none
+        QCOMPARE(heard, QStringList{"every cell, counts, deals"}); // one notice; no deal loaded: every board's none
 
         {
             auto db = ev.open();
