@@ -109,9 +109,9 @@ void EventSession::refresh()
             RefreshGrid(m_state, c.db, m_record.grid(), m_settings.processedSlot, m_record.movement(),
                         [&](const Placement &p, const ReceivedRow &row) { placed.emplace_back(p, row); });
             m_record.refreshed(placed, HandRecords::read(c.db));
-            readNamesIfChanged();
         });
     });
+    readNamesIfChanged();
 }
 
 void EventSession::readJournal()
