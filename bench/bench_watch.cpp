@@ -51,13 +51,13 @@ public:
     explicit GreenCells(const EventRecord &record) : m_record(record)
     {
         m_connection = QObject::connect(&record, &EventRecord::changed, [this](const EventChange &change) {
-            for (const EventChange::Cell &c : change.cells)
-                if (m_record.grid().round(c.column, c.row) && !m_when.count({c.column, c.row}))
-                    m_when[{c.column, c.row}] = Clock::now();
+            for (const CellId &c : change.cells)
+                if (m_record.result(c) && !m_when.count({c.section, c.table, c.board}))
+                    m_when[{c.section, c.table, c.board}] = Clock::now();
         });
     }
     ~GreenCells() { QObject::disconnect(m_connection); }
-    std::map<std::pair<int, int>, Clock::time_point> m_when;
+    std::map<std::tuple<int32_t, int32_t, int32_t>, Clock::time_point> m_when; // by (section, table, board)
 
 private:
     const EventRecord &m_record;
@@ -129,15 +129,9 @@ void measure(const QString &programDir, bool watching, int results, int gapMs)
 
     std::vector<double> delays;
     int missing = 0;
-    const TournamentState &st = form.state();
     for (size_t i = 0; i < entries.size(); ++i) {
         const auto &[section, e] = entries[i];
-        const int row = GridRowFor(st, section, e.table);
-        int column = 0;
-        for (int c = 1; c < int(st.boardNumbers.size()); ++c)
-            if (st.boardNumbers[size_t(c)] == e.board)
-                column = c;
-        const auto it = green.m_when.find({column, row});
+        const auto it = green.m_when.find({section, e.table, e.board});
         if (it == green.m_when.end()) {
             ++missing;
             continue;

@@ -308,7 +308,7 @@ void commandUnderALock()
                     column = c;
                     row = r;
                 }
-        const CellId cell = *session.record().cellAt(column, row);
+        const CellId cell = *CellAt(session.record(), {column, row});
         double longestGap = 0, took = 0;
         QString said;
         {

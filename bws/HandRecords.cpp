@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QMutex>
+#include <QSet>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStringList>
@@ -135,9 +136,11 @@ namespace HandRecords {
 QString layoutProblem(BwsDatabase &db)
 {
     static QMutex mutex;
-    static QHash<QString, QString> checked;
+    static QHash<QString, QString> checked; // by connection
+    static QSet<QString> logged;
     const QMutexLocker lock(&mutex);
-    const auto known = checked.constFind(db.path());
+    const QString connection = db.database().connectionName();
+    const auto known = checked.constFind(connection);
     if (known != checked.constEnd())
         return *known;
     const QSqlRecord record = db.database().record(QStringLiteral("HandRecord"));
@@ -154,9 +157,12 @@ QString layoutProblem(BwsDatabase &db)
                   + QStringLiteral(": tabela HandRecord ma inny układ, niż czytają go pierniczki (brak kolumn: %1); "
                                    "rozdania tej bazy nie są ani czytane, ani zapisywane")
                         .arg(missing.join(QStringLiteral(", ")));
-        qWarning("%s", qUtf8Printable(problem));
+        if (!logged.contains(problem)) {
+            logged.insert(problem);
+            qWarning("%s", qUtf8Printable(problem));
+        }
     }
-    checked.insert(db.path(), problem);
+    checked.insert(connection, problem);
     return problem;
 }
 

@@ -32,7 +32,8 @@ void ensureTables(BwsDatabase &db);
 // A HandRecord made by another program (the terminals' server) may have
 // other columns: the text naming the file, the table and the columns it
 // lacks; empty when the table is missing or has every column. Checked once
-// for each file a process opens, and then said once in the log.
+// a connection (a file replaced meanwhile is checked anew), and each problem
+// said once in the log.
 QString layoutProblem(BwsDatabase &db);
 
 // Replaces the rows of each (section, board) given, in the three tables;

@@ -5,14 +5,42 @@
 #include "bws/JetSql.h"
 #include "bws/YesNo.h"
 
+#include <QDateTime>
 #include <QSqlQuery>
 
 namespace {
 
 // The columns read, in this order: ID first, Erased last.
-const QString RowColumns =
-    QStringLiteral("[ID],[Section],[Table],[Round],[Board],[NS/EW],[Contract],[Result],[LeadCard],[Remarks],[Erased]");
-constexpr int RowColumnCount = 11;
+const QString RowColumns = QStringLiteral("[ID],[Section],[Table],[Round],[Board],[NS/EW],[Contract],[Result],"
+                                          "[LeadCard],[Remarks],[DateLog],[TimeLog],[Erased]");
+constexpr int RowColumnCount = 13;
+
+// When the terminal stored a row: DateLog's day and TimeLog's time, as the
+// driver gives them (a date, a time, a date and time, or their text);
+// invalid when either is missing.
+QDateTime enteredAt(const QVariant &date, const QVariant &time)
+{
+    if (date.isNull() || time.isNull())
+        return {};
+    const QDate day = date.typeId() == QMetaType::QString
+        ? QDate::fromString(date.toString().trimmed().left(10), Qt::ISODate)
+        : date.toDate();
+    QTime at;
+    if (time.typeId() == QMetaType::QString) {
+        // "13:57:42", or a whole date and time ("1899-12-30 13:57:42")
+        const QString text = time.toString().trimmed();
+        at = text.contains(QLatin1Char(' ')) || text.contains(QLatin1Char('T'))
+            ? QDateTime::fromString(QString(text).replace(QLatin1Char(' '), QLatin1Char('T')), Qt::ISODate).time()
+            : QTime::fromString(text, Qt::ISODate);
+    } else if (time.typeId() == QMetaType::QDateTime) {
+        at = time.toDateTime().time();
+    } else {
+        at = time.toTime();
+    }
+    if (!day.isValid() || !at.isValid())
+        return {};
+    return QDateTime(day, at);
+}
 
 // A yes/no column that is NULL reads as no (YesNo.h): a table made without
 // its defaults leaves NULL where the terminals' server sets nothing.
@@ -34,7 +62,8 @@ ReceivedRow readRow(const QSqlQuery &q)
     r.result.result = q.value(7).toString();
     r.result.lead = q.value(8).toString();
     r.result.remarks = q.value(9).toString();
-    r.result.erased = ReadYesNo(q.value(10));
+    r.result.entered = enteredAt(q.value(10), q.value(11));
+    r.result.erased = ReadYesNo(q.value(12));
     return r;
 }
 

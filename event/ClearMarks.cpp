@@ -11,33 +11,28 @@
 bool ClearResultMark(EventSession &session, const CellId &cell)
 {
     return session.command([&](EventSession::Command &c) {
-        const std::pair<int, int> place = c.record.placeOf(cell);
-        const int column = place.first, row = place.second;
-        StatusGrid &grid = c.record.grid();
-        const EventRecord::CellResult *shownResult = c.record.result(column, row);
+        const EventRecord::CellResult *shownResult = c.record.result(cell);
+        if (!shownResult)
+            return false;
+        // The result shown there: the commands act on its round.
+        CellId shown = cell;
+        shown.round = shownResult->cell.round;
         JournalEntry entry = NewJournalEntry(JournalKind::MarkCleared,
-                                             JournalCell(grid.rowPlace(row).header, cell.board, cell.round),
-                                             shownResult ? shownResult->id : 0);
-        if (shownResult)
-            entry.before = JournalResult(shownResult->received) + QStringLiteral(" (w Tarnie)");
+                                             JournalCell(c.record.tableName(shown), shown.board, shown.round),
+                                             shownResult->id);
+        entry.before = JournalResult(shownResult->received) + QStringLiteral(" (w Tarnie)");
         entry.after = QStringLiteral("do ponownego przeniesienia");
-        const std::optional<int32_t> shown = grid.round(column, row);
         const bool cleared = c.patiently([&] {
-            try {
-                BwsDatabase::Transaction transaction(c.db);
-                if (!ClearMark(c.state, c.db, grid, column, row, c.settings.processedSlot))
-                    return false;
-                c.journal.append(entry);
-                transaction.commit();
-            } catch (...) {
-                grid.setRound(column, row, shown);
-                throw;
-            }
+            BwsDatabase::Transaction transaction(c.db);
+            if (!ClearMark(c.state, c.db, shown, c.settings.processedSlot))
+                return false;
+            c.journal.append(entry);
+            transaction.commit();
             return true;
         });
         if (cleared) {
             c.record.journaled(entry);
-            c.record.emptied(column, row);
+            c.record.emptied(shown);
         }
         return cleared;
     });
@@ -52,11 +47,10 @@ void ClearEveryMark(EventSession &session, MessagePrompts &prompts)
                                .arg(ReceivedData::countMarked(c.db, c.settings.processedSlot));
             entry.after = QStringLiteral("zaznaczonych wierszy: 0");
             BwsDatabase::Transaction transaction(c.db);
-            ReceivedData::clearAllMarks(c.db, c.settings.processedSlot);
+            ClearAllMarks(c.db, c.settings.processedSlot);
             c.journal.append(entry);
             transaction.commit();
         });
-        c.record.grid().clearData();
         c.record.journaled(entry);
         c.record.allEmptied();
     });

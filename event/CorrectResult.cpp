@@ -7,32 +7,33 @@
 Correction CorrectResult(EventSession &session, const CellId &cell, const std::function<bool(CorrectionForm &)> &edit)
 {
     return session.command([&](EventSession::Command &c) {
-        const std::pair<int, int> place = c.record.placeOf(cell);
-        const int column = place.first, row = place.second;
-        StatusGrid &grid = c.record.grid();
+        const EventRecord::CellResult *shownResult = c.record.result(cell);
+        if (!shownResult)
+            return Correction::NothingToCorrect;
+        // The result shown there: the correction starts from its round.
+        CellId shown = cell;
+        shown.round = shownResult->cell.round;
         const std::optional<CorrectionSession> begun =
-            c.patiently([&] { return BeginCorrection(c.state, c.db, grid, column, row); });
+            c.patiently([&] { return BeginCorrection(c.state, c.db, shown); });
         if (!begun)
             return Correction::NothingToCorrect;
         CorrectionSession s = *begun;
         JournalEntry entry = NewJournalEntry(JournalKind::Correction,
-                                             JournalCell(grid.rowPlace(row).header, cell.board, cell.round), s.id);
+                                             JournalCell(c.record.tableName(shown), shown.board, shown.round), s.id);
         entry.before = CorrectionSummary(s.form);
         if (!edit(s.form))
             return Correction::Cancelled;
         entry.after = CorrectionSummary(s.form);
-        const std::optional<int32_t> shown = grid.round(column, row);
         c.patiently([&] {
             // The row changes only together with its line in the journal.
             bool journaled = false;
             try {
                 BwsDatabase::Transaction transaction(c.db);
-                ApplyCorrection(c.state, c.db, s, grid, c.settings.processedSlot);
+                ApplyCorrection(c.db, s, c.settings.processedSlot);
                 c.journal.append(entry);
                 journaled = true;
                 transaction.commit();
             } catch (...) {
-                grid.setRound(column, row, shown);
                 if (journaled) {
                     JournalEntry undone = entry;
                     undone.what = JournalKind::Correction + QStringLiteral(" wycofana");
@@ -47,7 +48,7 @@ Correction CorrectResult(EventSession &session, const CellId &cell, const std::f
             }
         });
         c.record.journaled(entry);
-        c.record.emptied(column, row, s.id);
+        c.record.emptied(shown, s.id);
         return Correction::Stored;
     });
 }

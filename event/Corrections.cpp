@@ -8,7 +8,6 @@
 #include "bws/ReceivedData.h"
 #include "bws/RoundData.h"
 #include "event/Placement.h"
-#include "event/StatusGrid.h"
 #include "files/results/ResultFiles.h"
 #include "files/results/RowRecords.h"
 #include "files/tournament/TournamentState.h"
@@ -19,39 +18,25 @@ QString sectionLetter(int32_t section)
     return QChar(u'A' + (section - 1));
 }
 
-ReceivedPlace placeOf(const CellIdentity &c)
+// The database's key of a result's rows; the one place it is made.
+ReceivedPlace rowsOf(const CellId &c)
 {
-    return {c.section, *c.table, *c.round, c.boardNumber};
+    return {c.section, c.table, c.round, c.board};
 }
 
-bool inMovement(BwsDatabase &db, const CellIdentity &c)
+// A result the commands can act on: a table and board of the event, and the
+// round of the result shown.
+bool actionable(const TournamentState &state, const CellId &c)
 {
-    return RoundData::hasSlot(db, c.section, *c.table, *c.round, c.boardSet);
+    return c.section > 0 && c.table > 0 && c.round > 0 && state.ordinalOf(c.board) > 0;
+}
+
+bool inMovement(const TournamentState &state, BwsDatabase &db, const CellId &c)
+{
+    const int boardSet = state.boardsPerRound > 0 ? (state.ordinalOf(c.board) - 1) / state.boardsPerRound + 1 : 0;
+    return RoundData::hasSlot(db, c.section, c.table, c.round, boardSet);
 }
 } // namespace
-
-bool CellIdentity::placeValid() const
-{
-    return boardNumber > 0 && section > 0 && table.has_value() && *table > 0;
-}
-
-CellIdentity CellIdentityOf(const TournamentState &state, const StatusGrid &grid, int column, int row)
-{
-    CellIdentity c;
-    c.column = column;
-    c.row = row;
-    if (column < 1 || column >= grid.columnCount() || row < 1 || row >= grid.rowCount())
-        return c;
-    c.round = grid.round(column, row);
-    if (state.boardsPerRound > 0)
-        c.boardSet = (column - 1) / state.boardsPerRound + 1;
-    if (column < int(state.boardNumbers.size()))
-        c.boardNumber = state.boardNumbers[size_t(column)];
-    const GridRowPlace place = grid.rowPlace(row);
-    c.section = place.section;
-    c.table = place.table;
-    return c;
-}
 
 CorrectionForm::CorrectionForm()
 {
@@ -149,14 +134,12 @@ void RebuildTricksList(CorrectionForm &form)
     form.trick = selected;
 }
 
-std::optional<CorrectionSession> BeginCorrection(const TournamentState &state, BwsDatabase &db,
-                                                 const StatusGrid &grid, int column, int row)
+std::optional<CorrectionSession> BeginCorrection(const TournamentState &state, BwsDatabase &db, const CellId &cell)
 {
-    const CellIdentity cell = CellIdentityOf(state, grid, column, row);
-    if (!cell.actionable() || !inMovement(db, cell))
+    if (!actionable(state, cell) || !inMovement(state, db, cell))
         return std::nullopt;
-    const int64_t id = ReceivedData::newest(db, placeOf(cell), false);
-    const int64_t erasedId = ReceivedData::newest(db, placeOf(cell), true);
+    const int64_t id = ReceivedData::newest(db, rowsOf(cell), false);
+    const int64_t erasedId = ReceivedData::newest(db, rowsOf(cell), true);
     if (id < erasedId || id <= 0)
         return std::nullopt; // the newest row for the cell was erased: nothing to correct
     const std::optional<ReceivedForCorrection> stored = ReceivedData::forCorrection(db, id);
@@ -168,11 +151,11 @@ std::optional<CorrectionSession> BeginCorrection(const TournamentState &state, B
     CorrectionForm &f = s.form;
     const QString remarks = NormalisedRemarks(stored->remarks);
     f.labelRound = QStringLiteral("Runda ") + stored->round.toString();
-    f.labelTable = QStringLiteral("Stół ") + sectionLetter(cell.section) + QString::number(*cell.table)
+    f.labelTable = QStringLiteral("Stół ") + sectionLetter(cell.section) + QString::number(cell.table)
         + QLatin1Char('(') + stored->pairNS.toString() + QLatin1Char('-') + stored->pairEW.toString() + QLatin1Char(')');
-    f.labelBoard = QStringLiteral("Rozdanie ") + QString::number(cell.boardNumber);
-    if (cell.boardNumber != column)
-        f.labelBoard += QLatin1Char('(') + QString::number(column) + QLatin1Char(')');
+    f.labelBoard = QStringLiteral("Rozdanie ") + QString::number(cell.board);
+    if (const int ordinal = state.ordinalOf(cell.board); ordinal != cell.board)
+        f.labelBoard += QLatin1Char('(') + QString::number(ordinal) + QLatin1Char(')');
     f.contract = stored->contract;
     f.wrongLines = IsWrongLines(remarks);
     if (!remarks.contains(QLatin1Char('%'))) {
@@ -185,8 +168,7 @@ std::optional<CorrectionSession> BeginCorrection(const TournamentState &state, B
     return s;
 }
 
-void ApplyCorrection(const TournamentState &, BwsDatabase &db, const CorrectionSession &session, StatusGrid &grid,
-                     int32_t processedSlot)
+void ApplyCorrection(BwsDatabase &db, const CorrectionSession &session, int32_t processedSlot)
 {
     const CorrectionForm &f = session.form;
     QString contract = f.contract;
@@ -216,31 +198,24 @@ void ApplyCorrection(const TournamentState &, BwsDatabase &db, const CorrectionS
     }
     ReceivedData::storeCorrection(db, processedSlot, session.id,
                                   {contract, remarks, f.declarerText(), f.leadText(), f.trickText()});
-    grid.setRound(session.cell.column, session.cell.row, std::nullopt);
 }
 
-bool ClearMark(const TournamentState &state, BwsDatabase &db, StatusGrid &grid, int column, int row,
-               int32_t processedSlot)
+bool ClearMark(const TournamentState &state, BwsDatabase &db, const CellId &cell, int32_t processedSlot)
 {
-    const CellIdentity cell = CellIdentityOf(state, grid, column, row);
-    if (!cell.actionable() || !inMovement(db, cell))
+    if (!actionable(state, cell) || !inMovement(state, db, cell))
         return false;
-    const int64_t id = ReceivedData::newest(db, placeOf(cell), false);
-    if (id <= 0 || !ReceivedData::clearMark(db, processedSlot, id))
-        return false;
-    grid.setRound(column, row, std::nullopt);
-    return true;
+    const int64_t id = ReceivedData::newest(db, rowsOf(cell), false);
+    return id > 0 && ReceivedData::clearMark(db, processedSlot, id);
 }
 
-void ClearAllMarks(BwsDatabase &db, StatusGrid &grid, int32_t processedSlot)
+void ClearAllMarks(BwsDatabase &db, int32_t processedSlot)
 {
     ReceivedData::clearAllMarks(db, processedSlot);
-    grid.clearData();
 }
 
-void ClearAllMarks(BwsDatabase &db, StatusGrid &grid, int32_t processedSlot, MessagePrompts &prompts)
+void ClearAllMarks(BwsDatabase &db, int32_t processedSlot, MessagePrompts &prompts)
 {
-    ClearAllMarks(db, grid, processedSlot);
+    ClearAllMarks(db, processedSlot);
     prompts.showInfo(Msg::StartWatchingManually);
 }
 
@@ -251,10 +226,9 @@ QString CorrectionSummary(const CorrectionForm &form)
     return parts.join(QLatin1Char(' ')) + (form.wrongLines ? QStringLiteral(" (złe linie)") : QString());
 }
 
-bool CellCommandsEnabled(const TournamentState &state, BwsDatabase &db, const StatusGrid &grid, int column, int row)
+bool CellCommandsEnabled(BwsDatabase &db, const CellId &cell)
 {
-    const CellIdentity cell = CellIdentityOf(state, grid, column, row);
-    if (!cell.placeValid())
+    if (cell.section <= 0 || cell.table <= 0 || cell.board <= 0)
         return false;
-    return ReceivedData::anyValid(db, cell.section, *cell.table, cell.boardNumber);
+    return ReceivedData::anyValid(db, cell.section, cell.table, cell.board);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "event/CellId.h"
+
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -7,28 +9,7 @@
 
 class BwsDatabase;
 class MessagePrompts;
-class StatusGrid;
 struct TournamentState;
-
-// What a grid cell stands for: the table (section and table from the row
-// header), the board (its printed number and its set) and the round shown.
-struct CellIdentity
-{
-    int32_t column = 0;
-    int32_t row = 0;
-    std::optional<int32_t> round; // none for an empty cell
-    int32_t boardSet = 0;
-    int32_t boardNumber = 0;
-    int32_t section = 0;
-    std::optional<int32_t> table; // none when the header holds no whole number
-
-    // Section, table and board are usable; the commands on one result need
-    // a round as well.
-    bool placeValid() const;
-    bool actionable() const { return placeValid() && round.has_value(); }
-};
-
-CellIdentity CellIdentityOf(const TournamentState &state, const StatusGrid &grid, int column, int row);
 
 // The correction dialog's contents as data ("Popraw w pierniczku").
 struct CorrectionForm
@@ -70,42 +51,43 @@ bool AcceptCorrection(CorrectionForm &form);
 // the choice made where the new list still offers it.
 void RebuildTricksList(CorrectionForm &form);
 
-// A correction in progress: the ReceivedData row chosen for the cell and the
-// dialog filled from it.
+// A correction in progress: the ReceivedData row chosen for the result and
+// the dialog filled from it.
 struct CorrectionSession
 {
-    CellIdentity cell;
+    CellId cell;
     int64_t id = 0;
     CorrectionForm form;
 };
 
-// Finds the newest valid row for the cell (none when the cell is empty, its
-// place is not in the movement, or the newest row for it was erased) and
+// The commands below act on the result shown for `cell`: its section, table
+// and board, and the round of the result the grid shows there (a round of 0
+// means the cell shows none, and there is nothing to act on).
+
+// Finds the newest valid row for the result (none when the cell shows none,
+// its place is not in the movement, or the newest row for it was erased) and
 // fills the dialog from it.
-std::optional<CorrectionSession> BeginCorrection(const TournamentState &state, BwsDatabase &db,
-                                                 const StatusGrid &grid, int column, int row);
+std::optional<CorrectionSession> BeginCorrection(const TournamentState &state, BwsDatabase &db, const CellId &cell);
 
 // Stores an accepted correction in the same row (never a new row, never a
-// new ID), clears this copy's mark so the next pass writes it again, and
-// empties the grid cell.
-void ApplyCorrection(const TournamentState &state, BwsDatabase &db, const CorrectionSession &session, StatusGrid &grid,
-                     int32_t processedSlot);
+// new ID) and clears this copy's mark, so that the next pass writes it again.
+// What the grid shows is the record's (EventRecord::emptied).
+void ApplyCorrection(BwsDatabase &db, const CorrectionSession &session, int32_t processedSlot);
 
-// Clears the mark of the cell's newest valid row; returns whether a row
+// Clears the mark of the result's newest valid row; returns whether a row
 // was found.
-bool ClearMark(const TournamentState &state, BwsDatabase &db, StatusGrid &grid, int column, int row,
-               int32_t processedSlot);
+bool ClearMark(const TournamentState &state, BwsDatabase &db, const CellId &cell, int32_t processedSlot);
 
 // Clears this copy's mark on every row (erased ones too; the other copies'
-// marks stay), empties the grid and tells the director to restart watching.
-void ClearAllMarks(BwsDatabase &db, StatusGrid &grid, int32_t processedSlot, MessagePrompts &prompts);
+// marks stay) and tells the director to restart watching.
+void ClearAllMarks(BwsDatabase &db, int32_t processedSlot, MessagePrompts &prompts);
 // The same without the notice (the caller tells the director).
-void ClearAllMarks(BwsDatabase &db, StatusGrid &grid, int32_t processedSlot);
+void ClearAllMarks(BwsDatabase &db, int32_t processedSlot);
 
 // The dialog's fields in one line: contract, declarer, tricks, lead, and
 // "(złe linie)" when the pairs sat in the wrong lines.
 QString CorrectionSummary(const CorrectionForm &form);
 
-// Whether "Popraw zapis" and "Zgaś zaznaczenie" are enabled for the cell:
+// Whether "Popraw zapis" and "Zgaś zaznaczenie" are enabled for a cell:
 // some not-erased row for its table and board exists, in any round.
-bool CellCommandsEnabled(const TournamentState &state, BwsDatabase &db, const StatusGrid &grid, int column, int row);
+bool CellCommandsEnabled(BwsDatabase &db, const CellId &cell);

@@ -1,6 +1,7 @@
 #include "event/EventRecord.h"
 
 #include "base/BrixError.h"
+#include "event/GridRows.h"
 #include "files/results/ResultFiles.h"
 #include "files/tournament/TournamentState.h"
 
@@ -59,79 +60,77 @@ int32_t EventRecord::boardAt(int column) const
 
 int EventRecord::columnOfBoard(int32_t board) const
 {
-    for (int c = 1; c < m_grid.columnCount(); ++c)
-        if (boardAt(c) == board)
-            return c;
-    return 0;
+    const int column = m_state.ordinalOf(board);
+    return column < m_grid.columnCount() ? column : 0;
 }
 
-const RoundDataRow *EventRecord::seatingRow(int column, int row, std::optional<int32_t> round) const
+const RoundDataRow *EventRecord::seatingRow(GridPlace place, std::optional<int32_t> round) const
 {
-    if (!m_movement || column < 1 || column >= m_grid.columnCount() || row < 1 || row >= m_grid.rowCount()
-        || m_state.boardsPerRound <= 0)
+    if (!m_movement || place.column < 1 || place.column >= m_grid.columnCount() || place.row < 1
+        || place.row >= m_grid.rowCount() || m_state.boardsPerRound <= 0)
         return nullptr;
-    const GridRowPlace place = m_grid.rowPlace(row);
-    if (!place.table)
+    const GridRowPlace rowPlace = m_grid.rowPlace(place.row);
+    if (!rowPlace.table)
         return nullptr;
-    const int32_t boardSet = (column - 1) / m_state.boardsPerRound + 1;
+    const int32_t boardSet = (place.column - 1) / m_state.boardsPerRound + 1;
     if (round)
-        return m_movement->findInSet(place.section, *place.table, *round, boardSet);
-    return m_movement->findBySet(place.section, *place.table, boardSet);
+        return m_movement->findInSet(rowPlace.section, *rowPlace.table, *round, boardSet);
+    return m_movement->findBySet(rowPlace.section, *rowPlace.table, boardSet);
 }
 
-std::optional<CellId> EventRecord::cellAt(int column, int row) const
+const EventRecord::CellResult *EventRecord::resultAt(GridPlace place) const
 {
-    if (column < 1 || column >= m_grid.columnCount() || row < 1 || row >= m_grid.rowCount())
-        return std::nullopt;
-    const GridRowPlace place = m_grid.rowPlace(row);
-    const int32_t board = boardAt(column);
-    if (!place.table || *place.table <= 0 || place.section <= 0 || board <= 0)
-        return std::nullopt;
-    CellId id{place.section, *place.table, 0, board};
-    if (const std::optional<int32_t> round = m_grid.round(column, row))
-        id.round = *round;
-    else if (const RoundDataRow *seat = seatingRow(column, row, std::nullopt))
-        id.round = seat->round;
-    return id;
-}
-
-std::pair<int, int> EventRecord::placeOf(const CellId &cell) const
-{
-    if (m_movement) {
-        const Placement p = PlaceResult(m_state, *m_movement, cell.section, cell.table, cell.round, cell.board);
-        if (p.inGrid(m_state))
-            return {p.column, p.row};
-    }
-    // Before the movement is read: the board by its printed number.
-    const int32_t row = GridRowFor(m_state, cell.section, cell.table);
-    const int column = columnOfBoard(cell.board);
-    if (row < 1 || row >= m_grid.rowCount() || column < 1)
-        return {0, 0};
-    return {column, int(row)};
-}
-
-const EventRecord::CellResult *EventRecord::result(int column, int row) const
-{
-    if (!m_grid.round(column, row))
+    if (!m_grid.round(place.column, place.row))
         return nullptr;
-    const auto it = m_cells.find({column, row});
+    const auto it = m_cells.find(place);
     return it == m_cells.end() ? nullptr : &it->second;
 }
 
 const EventRecord::CellResult *EventRecord::result(const CellId &cell) const
 {
-    const auto [column, row] = placeOf(cell);
-    return result(column, row);
+    return resultAt(PlaceOf(*this, cell));
 }
 
-std::optional<EventRecord::Seating> EventRecord::seating(int column, int row) const
+std::optional<EventRecord::Seating> EventRecord::seatingAt(GridPlace place) const
 {
-    const RoundDataRow *seat = seatingRow(column, row, m_grid.round(column, row));
+    const RoundDataRow *seat = seatingRow(place, m_grid.round(place.column, place.row));
     if (!seat)
         return std::nullopt;
-    const GridRowPlace place = m_grid.rowPlace(row);
-    return Seating{CellId{place.section, place.table.value_or(0), seat->round, boardAt(column)}, seat->nsPair,
-                   seat->ewPair, seat->south, seat->west};
+    const GridRowPlace rowPlace = m_grid.rowPlace(place.row);
+    return Seating{CellId{rowPlace.section, rowPlace.table.value_or(0), seat->round, boardAt(place.column)},
+                   seat->nsPair, seat->ewPair, seat->south, seat->west, resultAt(place) != nullptr};
+}
+
+std::optional<EventRecord::Seating> EventRecord::seating(const CellId &cell) const
+{
+    return seatingAt(PlaceOf(*this, cell));
+}
+
+std::vector<const EventRecord::CellResult *> EventRecord::shownResults() const
+{
+    std::vector<const CellResult *> shown;
+    for (const auto &[place, c] : m_cells)
+        if (m_grid.round(place.column, place.row))
+            shown.push_back(&c);
+    return shown;
+}
+
+QString EventRecord::tableName(const CellId &cell) const
+{
+    const int32_t row = GridRowFor(m_state, cell.section, cell.table);
+    return row >= 1 && row < m_grid.rowCount() ? m_grid.rowPlace(row).header.trimmed() : QString();
+}
+
+std::vector<EventRecord::Seating> EventRecord::seatingsOf(int32_t board) const
+{
+    std::vector<Seating> seats;
+    const int column = columnOfBoard(board);
+    if (column < 1)
+        return seats;
+    for (int row = 1; row < m_grid.rowCount(); ++row)
+        if (std::optional<Seating> s = seatingAt({column, row}))
+            seats.push_back(std::move(*s));
+    return seats;
 }
 
 EventRecord::Counts EventRecord::counts() const
@@ -146,14 +145,14 @@ EventRecord::Counts EventRecord::counts() const
             }
     if (!m_movement)
         return counts;
-    std::set<std::pair<int, int>> expected;
+    std::set<GridPlace> expected;
     for (const RoundDataRow *r : m_movement->rows()) {
         if (r->round > started || r->table <= 0 || !r->lowBoard || !r->highBoard)
             continue;
         for (int64_t b = *r->lowBoard; b <= *r->highBoard && b - *r->lowBoard < 1000; ++b) {
             const Placement p = PlaceResult(m_state, *m_movement, r->section, r->table, r->round, b);
             if (p.inGrid(m_state))
-                expected.insert({p.column, p.row});
+                expected.insert(GridPlace{p.column, p.row});
         }
     }
     counts.expected = int(expected.size());
@@ -167,13 +166,13 @@ std::vector<TravellerLine> EventRecord::traveller(int32_t board) const
     if (column < 1)
         return lines;
     for (int row = 1; row < m_grid.rowCount(); ++row) {
-        const CellResult *c = result(column, row);
+        const CellResult *c = resultAt({column, row});
         if (!c)
             continue;
         TravellerLine l;
         l.cell = c->cell;
         l.table = m_grid.rowPlace(row).header;
-        if (const std::optional<Seating> seat = seating(column, row)) {
+        if (const std::optional<Seating> seat = seatingAt({column, row})) {
             l.nsPair = seat->nsPair;
             l.ewPair = seat->ewPair;
             l.south = seat->south;
@@ -195,22 +194,13 @@ std::vector<TravellerLine> EventRecord::traveller(int32_t board) const
     return lines;
 }
 
-EventChange::Cell EventRecord::changedCell(int column, int row) const
-{
-    EventChange::Cell cell;
-    cell.column = column;
-    cell.row = row;
-    if (const std::optional<CellId> id = cellAt(column, row))
-        cell.id = *id;
-    return cell;
-}
-
 void EventRecord::refreshed(const std::vector<std::pair<Placement, ReceivedRow>> &rows,
                             const std::vector<StoredDeal> &deals)
 {
     m_cells.clear();
     for (const auto &[p, row] : rows) {
-        CellResult &c = m_cells[{p.column, p.row}];
+        m_grid.showTaken(p, row);
+        CellResult &c = m_cells[GridPlace{p.column, p.row}];
         c.cell = CellId{row.section.toInt(), row.table.toInt(), row.round.toInt(), row.board.toInt()};
         c.id = row.id;
         c.received = row.result;
@@ -231,21 +221,24 @@ void EventRecord::refreshed(const std::vector<std::pair<Placement, ReceivedRow>>
 void EventRecord::tookPass(const PassOutcome &outcome, bool completed)
 {
     EventChange change;
+    std::vector<GridPlace> places; // in the order first taken over
     for (const TransferredResult &t : outcome.transferred) {
-        CellResult &c = m_cells[{t.column, t.row}];
+        const GridPlace place{t.column, t.row};
+        m_grid.showTaken(t);
+        CellResult &c = m_cells[place];
         c.cell = CellId{t.section, t.table, t.round, t.board};
         c.id = t.id;
         c.received = t.received;
         c.records = RowRecords{t.scoreWord, t.contract};
         c.rows.insert(t.id);
         c.corrected = m_corrected.count(t.id) > 0;
-        const bool told = std::any_of(change.cells.begin(), change.cells.end(), [&](const EventChange::Cell &cell) {
-            return cell.column == t.column && cell.row == t.row;
-        });
-        if (!told)
-            change.cells.push_back(changedCell(t.column, t.row));
+        if (std::find(places.begin(), places.end(), place) == places.end())
+            places.push_back(place);
         change.boards.insert(boardAt(t.column));
     }
+    for (const GridPlace place : places)
+        if (const std::optional<CellId> cell = CellAt(*this, place))
+            change.cells.push_back(*cell);
     change.counts = !outcome.transferred.isEmpty();
     if (completed) {
         m_lastPass = QDateTime::currentDateTime();
@@ -254,23 +247,27 @@ void EventRecord::tookPass(const PassOutcome &outcome, bool completed)
     tell(change);
 }
 
-void EventRecord::emptied(int column, int row, std::optional<int64_t> corrected)
+void EventRecord::emptied(const CellId &cell, std::optional<int64_t> corrected)
 {
+    const GridPlace place = PlaceOf(*this, cell);
     if (corrected) {
         m_corrected.insert(*corrected);
-        const auto it = m_cells.find({column, row});
+        const auto it = m_cells.find(place);
         if (it != m_cells.end() && it->second.id == *corrected)
             it->second.corrected = true;
     }
+    m_grid.setRound(place.column, place.row, std::nullopt);
     EventChange change;
-    change.cells.push_back(changedCell(column, row));
-    change.boards.insert(boardAt(column));
+    if (const std::optional<CellId> now = CellAt(*this, place))
+        change.cells.push_back(*now);
+    change.boards.insert(cell.board);
     change.counts = true;
     tell(change);
 }
 
 void EventRecord::allEmptied()
 {
+    m_grid.clearData();
     EventChange change;
     change.everyCell = true;
     change.counts = true;

@@ -2,6 +2,7 @@
 
 #include "bws/HandRecords.h"
 #include "event/CellId.h"
+#include "event/GridMapping.h"
 #include "event/Journal.h"
 #include "event/Placement.h"
 #include "event/StatusGrid.h"
@@ -25,15 +26,9 @@ struct TournamentState;
 // reloads just that.
 struct EventChange
 {
-    // A data cell whose result was taken over, emptied or replaced, and where
-    // it stands in the grid.
-    struct Cell
-    {
-        CellId id;
-        int column = 0;
-        int row = 0;
-    };
-    std::vector<Cell> cells;
+    // The results taken over, emptied or replaced (the round: of the result
+    // now shown, or the movement's for a cell now empty).
+    std::vector<CellId> cells;
     std::set<int32_t> boards; // printed numbers of the boards whose traveller changed
     bool everyCell = false;   // any data cell may have changed: a refresh, all marks cleared
     bool rebuilt = false;     // a new event: new sizes and headers, every cell empty
@@ -85,6 +80,7 @@ public:
         int32_t ewPair = 0;
         int32_t south = 0;  // individual only
         int32_t west = 0;
+        bool shown = false; // the cell shows its result
     };
 
     // Results in Tarn's files, and the results the movement expects in the
@@ -98,19 +94,21 @@ public:
     explicit EventRecord(const TournamentState &state, QObject *parent = nullptr);
 
     const TournamentState &state() const { return m_state; }
+    // The grid as its views draw it (GridMapping.h maps its places).
     const StatusGrid &grid() const { return m_grid; }
 
-    // The cell at a place of the grid: its table and board, and the round of
-    // the result it shows or, while it is empty, the round the movement
-    // plays it in. Nothing outside the movement and the grid's data cells.
-    std::optional<CellId> cellAt(int column, int row) const;
-    // Where a cell stands in the grid: its column and row, (0, 0) for none.
-    std::pair<int, int> placeOf(const CellId &cell) const;
-    // The result a data cell shows; nullptr while it is empty.
-    const CellResult *result(int column, int row) const;
+    // The result shown where `cell` stands; nullptr while that cell is empty.
     const CellResult *result(const CellId &cell) const;
-    // Who plays the board of a data cell there; nothing outside the movement.
-    std::optional<Seating> seating(int column, int row) const;
+    // Who plays the cell's board there; nothing outside the movement.
+    std::optional<Seating> seating(const CellId &cell) const;
+    // Every result the grid shows, in the grid's order (by board, then table).
+    std::vector<const CellResult *> shownResults() const;
+    // The cell's table (its section and table alone) as the grid's row
+    // header names it ("A3", "5"); empty outside the grid.
+    QString tableName(const CellId &cell) const;
+    // Every table that plays a board (its printed number), in the grid's
+    // order: the round of the result it shows, or the movement's.
+    std::vector<Seating> seatingsOf(int32_t board) const;
     Counts counts() const;
     // A board's traveller (its printed number): a line per result in the
     // grid, sorted by North-South's score, likely slips marked.
@@ -146,22 +144,21 @@ public:
     // as StatusGrid::build does), everything else forgotten; the journal read
     // from `journal` (which corrections it names).
     void reset(const Journal &journal);
-    // The grid the transfer and the commands write rounds into as they go;
-    // what they did is then told through the calls below.
-    StatusGrid &grid() { return m_grid; }
     void setMovement(RoundDataIndex movement);
     bool hasMovement() const { return m_movement.has_value(); }
     const RoundDataIndex &movement() const { return *m_movement; }
-    // The rows the refresh placed, in ID order (the last for a cell is what it shows).
-    // With them, every deal the .bws holds: one change told for both.
+    // The rows the refresh placed, in ID order (the last for a cell is what
+    // it shows; an erased one empties it). With them, every deal the .bws
+    // holds: one change told for both.
     void refreshed(const std::vector<std::pair<Placement, ReceivedRow>> &rows, const std::vector<StoredDeal> &deals);
     // What a pass took over (also a pass that ended with an error), and
-    // whether it ran to its end.
+    // whether it ran to its end: each result shown in its cell.
     void tookPass(const PassOutcome &outcome, bool completed);
-    // A command emptied a cell (a correction or a cleared mark); `corrected`
-    // is the row a correction changed.
-    void emptied(int column, int row, std::optional<int64_t> corrected = std::nullopt);
-    // Every mark of this copy cleared: the grid is empty.
+    // A command took a result out of Tarn's files until the next pass (a
+    // correction or a cleared mark): its cell empties. `corrected` is the
+    // row a correction changed.
+    void emptied(const CellId &cell, std::optional<int64_t> corrected = std::nullopt);
+    // Every mark of this copy cleared: every cell empties.
     void allEmptied();
     void journaled(const JournalEntry &entry);
     // The journal as read from its file again.
@@ -175,14 +172,17 @@ signals:
     void changed(const EventChange &change);
 
 private:
-    const RoundDataRow *seatingRow(int column, int row, std::optional<int32_t> round) const;
-    EventChange::Cell changedCell(int column, int row) const;
+    friend std::optional<CellId> CellAt(const EventRecord &record, GridPlace place);
+
+    const CellResult *resultAt(GridPlace place) const;
+    std::optional<Seating> seatingAt(GridPlace place) const;
+    const RoundDataRow *seatingRow(GridPlace place, std::optional<int32_t> round) const;
     void tell(const EventChange &change);
 
     const TournamentState &m_state;
     StatusGrid m_grid;
     std::optional<RoundDataIndex> m_movement;
-    std::map<std::pair<int, int>, CellResult> m_cells; // by (column, row)
+    std::map<GridPlace, CellResult> m_cells;
     std::set<int64_t> m_corrected; // rows corrected, by this run or as the journal says
     std::map<std::pair<int32_t, int32_t>, BoardDeal> m_deals; // by (board, section)
     QString m_journalPath;

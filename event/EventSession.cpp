@@ -6,6 +6,7 @@
 #include "bws/BwsDatabase.h"
 #include "bws/HandRecords.h"
 #include "bws/ReceivedData.h"
+#include "event/Corrections.h"
 #include "event/PlayerNames.h"
 #include "files/tournament/TournamentState.h"
 
@@ -38,7 +39,7 @@ void EventSession::open(const QString &bwsPath)
     m_record.reset(*m_journal);
     m_namesSignature.clear();
     readNamesIfChanged();
-    m_transfer = std::make_unique<ResultTransfer>(m_state, m_settings.processedSlot, &m_record.grid());
+    m_transfer = std::make_unique<ResultTransfer>(m_state, m_settings.processedSlot);
 }
 
 void EventSession::readNamesIfChanged()
@@ -105,10 +106,8 @@ void EventSession::refresh()
         c.patiently([&] {
             if (!m_record.hasMovement())
                 m_record.setMovement(RoundDataIndex::load(c.db));
-            std::vector<std::pair<Placement, ReceivedRow>> placed;
-            RefreshGrid(m_state, c.db, m_record.grid(), m_settings.processedSlot, m_record.movement(),
-                        [&](const Placement &p, const ReceivedRow &row) { placed.emplace_back(p, row); });
-            m_record.refreshed(placed, HandRecords::read(c.db));
+            m_record.refreshed(TakenResults(m_state, c.db, m_settings.processedSlot, m_record.movement()),
+                               HandRecords::read(c.db));
         });
     });
     readNamesIfChanged();
@@ -209,10 +208,10 @@ bool EventSession::passUnderWay() const
 
 bool EventSession::cellCommandsEnabled(const CellId &cell)
 {
-    if (!isOpen() || cell.section <= 0 || cell.table <= 0 || cell.board <= 0)
+    if (!isOpen())
         return false;
     try {
-        return ReceivedData::anyValid(passConnection(), cell.section, cell.table, cell.board);
+        return CellCommandsEnabled(passConnection(), cell);
     } catch (const BrixBusyError &) {
         return true;
     }

@@ -158,15 +158,14 @@ std::optional<std::set<int32_t>> NorthSouthLine(const EventRecord &record)
     if (!record.state().isPairs)
         return std::nullopt;
     std::set<int32_t> ns, ew;
-    const StatusGrid &grid = record.grid();
-    for (int column = 1; column < grid.columnCount(); ++column)
-        for (int row = 1; row < grid.rowCount(); ++row)
-            if (const std::optional<EventRecord::Seating> s = record.seating(column, row)) {
-                if (s->nsPair != 0)
-                    ns.insert(s->nsPair);
-                if (s->ewPair != 0)
-                    ew.insert(s->ewPair);
-            }
+    const TournamentState &st = record.state();
+    for (int32_t ordinal = 1; ordinal <= st.boardCount; ++ordinal)
+        for (const EventRecord::Seating &s : record.seatingsOf(st.boardNumber(ordinal))) {
+            if (s.nsPair != 0)
+                ns.insert(s.nsPair);
+            if (s.ewPair != 0)
+                ew.insert(s.ewPair);
+        }
     for (const int32_t p : ns)
         if (ew.count(p))
             return std::nullopt;
@@ -178,21 +177,17 @@ Ranking RankEvent(const EventRecord &record, Scoring scoring, int closedRound)
     Ranking ranking;
     ranking.scoring = scoring;
     const TournamentState &st = record.state();
-    const StatusGrid &grid = record.grid();
     for (int32_t ordinal = 1; ordinal <= st.boardCount; ++ordinal) {
         ScoredBoard b;
         b.board = st.boardNumber(ordinal);
-        const int column = record.columnOfBoard(b.board);
         int missing = 0;
-        if (column >= 1)
-            for (int row = 1; row < grid.rowCount(); ++row) {
-                const std::optional<EventRecord::Seating> s = record.seating(column, row);
-                if (!s || s->nsPair == 0 || s->ewPair == 0)
-                    continue;
-                ++b.tables;
-                if (!record.result(column, row) && s->cell.round > closedRound)
-                    ++missing;
-            }
+        for (const EventRecord::Seating &s : record.seatingsOf(b.board)) {
+            if (s.nsPair == 0 || s.ewPair == 0)
+                continue;
+            ++b.tables;
+            if (!s.shown && s.cell.round > closedRound)
+                ++missing;
+        }
         b.lines = record.traveller(b.board);
         b.results = int(b.lines.size());
         b.finished = b.results > 0 && missing == 0;

@@ -110,21 +110,37 @@ QString StatusGrid::toText() const
     return out;
 }
 
-void RefreshGrid(const TournamentState &state, BwsDatabase &db, StatusGrid &grid, int32_t processedSlot)
+void StatusGrid::showTaken(const TransferredResult &t)
 {
-    RefreshGrid(state, db, grid, processedSlot, RoundDataIndex::load(db), {});
+    setRound(t.column, t.row, t.erased ? std::nullopt : std::optional<int32_t>(t.round));
 }
 
-void RefreshGrid(const TournamentState &state, BwsDatabase &db, StatusGrid &grid, int32_t processedSlot,
-                 const RoundDataIndex &roundData, const std::function<void(const Placement &, const ReceivedRow &)> &seen)
+void StatusGrid::showTaken(const Placement &p, const ReceivedRow &row)
 {
-    for (const ReceivedRow &row : ReceivedData::marked(db, processedSlot)) {
+    // Placed, so the round is a 32-bit whole number.
+    setRound(p.column, p.row, row.result.erased ? std::nullopt : std::optional<int32_t>(row.round.toInt()));
+}
+
+void StatusGrid::showPass(const PassOutcome &outcome)
+{
+    for (const TransferredResult &t : outcome.transferred)
+        showTaken(t);
+}
+
+std::vector<std::pair<Placement, ReceivedRow>> TakenResults(const TournamentState &state, BwsDatabase &db,
+                                                            int32_t processedSlot, const RoundDataIndex &roundData)
+{
+    std::vector<std::pair<Placement, ReceivedRow>> taken;
+    for (ReceivedRow &row : ReceivedData::marked(db, processedSlot)) {
         const Placement p = PlaceReceived(state, roundData, row.section, row.table, row.round, row.board);
-        if (!p.inGrid(state))
-            continue;
-        // Placed, so the round is a 32-bit whole number.
-        grid.setRound(p.column, p.row, row.result.erased ? std::nullopt : std::optional<int32_t>(row.round.toInt()));
-        if (seen)
-            seen(p, row);
+        if (p.inGrid(state))
+            taken.emplace_back(p, std::move(row));
     }
+    return taken;
+}
+
+void RefreshGrid(const TournamentState &state, BwsDatabase &db, StatusGrid &grid, int32_t processedSlot)
+{
+    for (const auto &[p, row] : TakenResults(state, db, processedSlot, RoundDataIndex::load(db)))
+        grid.showTaken(p, row);
 }

@@ -2,6 +2,8 @@
 
 #include "bws/ReceivedData.h"
 #include "event/GridRows.h"
+#include "event/Placement.h"
+#include "event/TransferPass.h"
 
 #include <QString>
 #include <QStringList>
@@ -11,9 +13,6 @@
 #include <vector>
 
 class BwsDatabase;
-class RoundDataIndex;
-struct Placement;
-class StatusGrid;
 struct TournamentState;
 
 // The grid of tables against boards as data: row 0 and column 0 hold the
@@ -42,6 +41,12 @@ public:
     std::optional<int32_t> round(int column, int row) const;
     void setRound(int column, int row, std::optional<int32_t> round);
     void clearData();
+    // Shows a result taken over in its cell: its round, or nothing for an
+    // erased one. Placed results only.
+    void showTaken(const TransferredResult &t);
+    void showTaken(const Placement &p, const ReceivedRow &row);
+    // Every result a pass took over, in order.
+    void showPass(const PassOutcome &outcome);
     // The section and table a data row stands for (see GridRows.h); a row
     // outside the grid stands for none.
     GridRowPlace rowPlace(int row) const;
@@ -61,11 +66,10 @@ private:
     std::vector<GridRowPlace> m_places;           // element r - 1 for row r
 };
 
-// Fills the data cells from the results already taken over (this copy's
-// processed mark set); an erased result shows as an empty cell, and a later
-// row for the same cell overwrites an earlier one.
+// The results already taken over (this copy's processed mark set) that have
+// a place in the grid, in ID order: the last for a cell is what it shows (an
+// erased one empties it).
+std::vector<std::pair<Placement, ReceivedRow>> TakenResults(const TournamentState &state, BwsDatabase &db,
+                                                            int32_t processedSlot, const RoundDataIndex &roundData);
+// Fills the data cells from the results already taken over.
 void RefreshGrid(const TournamentState &state, BwsDatabase &db, StatusGrid &grid, int32_t processedSlot);
-// The same with the movement already read; `seen` is told every row placed
-// in the grid, in ID order (the last one told for a cell is what it shows).
-void RefreshGrid(const TournamentState &state, BwsDatabase &db, StatusGrid &grid, int32_t processedSlot,
-                 const RoundDataIndex &roundData, const std::function<void(const Placement &, const ReceivedRow &)> &seen);

@@ -4,7 +4,6 @@
 #include "bws/BwsDatabase.h"
 #include "bws/ReceivedData.h"
 #include "event/Placement.h"
-#include "event/StatusGrid.h"
 #include "files/results/RowRecords.h"
 #include "files/tournament/TournamentState.h"
 
@@ -27,8 +26,8 @@ private:
 };
 } // namespace
 
-ResultTransfer::ResultTransfer(TournamentState &state, int32_t processedSlot, StatusGrid *grid)
-    : m_state(state), m_processedSlot(processedSlot), m_grid(grid)
+ResultTransfer::ResultTransfer(TournamentState &state, int32_t processedSlot)
+    : m_state(state), m_processedSlot(processedSlot)
 {
 }
 
@@ -94,8 +93,7 @@ PassOutcome ResultTransfer::PollResults(BwsDatabase &db)
     return m_last;
 }
 
-// Places one row, scores it, writes its records into Tarn's files and puts
-// its round into the grid. Nothing when the row cannot be placed; throws
+// Places one row, scores it and writes its records into Tarn's files. Nothing when the row cannot be placed; throws
 // BrixError when the files cannot be written.
 std::optional<TransferredResult> ResultTransfer::transfer(const ReceivedRow &row, const RoundDataIndex &roundData)
 {
@@ -120,8 +118,6 @@ std::optional<TransferredResult> ResultTransfer::transfer(const ReceivedRow &row
     t.contract = records.contract;
     t.erased = row.result.erased;
     t.received = row.result;
-    if (m_grid)
-        m_grid->setRound(p.column, p.row, t.erased ? std::nullopt : std::optional<int32_t>(t.round));
     return t;
 }
 

@@ -14,7 +14,6 @@
 
 class BwsDatabase;
 class RoundDataIndex;
-class StatusGrid;
 struct TournamentState;
 
 // One result taken over by a pass: where it went and what was written.
@@ -50,8 +49,8 @@ struct PassOutcome
 // A pass takes every ReceivedData row without this copy's processed mark, in
 // ID order; places it through RoundData; skips (unmarked, for a later pass)
 // what it cannot place; scores it; writes one score word into .ZAP/.ZAI and
-// one contract record into .KNT; puts the round into the grid cell (empties
-// it for an erased row); and marks the row. Marks are set only for rows whose
+// one contract record into .KNT; and marks the row. What the grid shows of it
+// is the record's (EventRecord::tookPass). Marks are set only for rows whose
 // records are safely written, and committed together at the end of the pass:
 // writing a result into its slot is idempotent, so a pass cut short only
 // means the same results are written again. A row that changed between
@@ -71,7 +70,7 @@ class ResultTransfer
 {
 public:
     // `processedSlot`: this copy's mark (ProcessedColumn).
-    ResultTransfer(TournamentState &state, int32_t processedSlot, StatusGrid *grid = nullptr);
+    ResultTransfer(TournamentState &state, int32_t processedSlot);
 
     PassOutcome PollResults(BwsDatabase &db);
     // Called after each result's records are written, while the pass goes
@@ -91,7 +90,6 @@ private:
 
     TournamentState &m_state;
     const int32_t m_processedSlot;
-    StatusGrid *m_grid;
     bool m_indexTried = false;
     bool m_busy = false;
     PassOutcome m_last;

@@ -165,17 +165,17 @@ QString par(const ParResult &p)
     return contracts.isEmpty() ? score : score + QStringLiteral(" (") + contracts.join(QStringLiteral("; ")) + QLatin1Char(')');
 }
 
-QString cellDetails(const EventRecord &record, int column, int row)
+QString cellDetails(const EventRecord &record, const CellId &cell)
 {
-    const std::optional<EventRecord::Seating> seat = record.seating(column, row);
+    const std::optional<EventRecord::Seating> seat = record.seating(cell);
     if (!seat)
         return QString();
     const bool isPairs = record.state().isPairs;
     const QString where = QStringLiteral("Stół %1, rozdanie %2, runda %3")
-                              .arg(record.grid().rowPlace(row).header.trimmed())
+                              .arg(record.tableName(cell))
                               .arg(seat->cell.board)
                               .arg(seat->cell.round);
-    const EventRecord::CellResult *c = record.result(column, row);
+    const EventRecord::CellResult *c = record.result(cell);
     if (!c)
         return where + QStringLiteral("\nBrak wyniku; grają ") + seatingText(*seat, isPairs);
     QStringList lines{where, capitalised(seatingText(*seat, isPairs))};

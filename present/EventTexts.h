@@ -52,7 +52,7 @@ QString strain(Strain strain);
 // declarer, result, lead, North-South's score, who played, corrected or
 // entered more than once), or who plays the board there and in which round
 // while it is missing; empty outside the movement.
-QString cellDetails(const EventRecord &record, int column, int row);
+QString cellDetails(const EventRecord &record, const CellId &cell);
 
 // The line beside the status: "wyniki: 84/105", with the time of the last
 // pass once there was one: "wyniki: 84/105, 12:03:44".

@@ -185,6 +185,7 @@ LiveBoardPart boardPart(const EventRecord &record, const ScoredBoard &b, const L
     QJsonObject board{{QStringLiteral("board"), b.board},
                       {QStringLiteral("dealer"), QString(seatLetter(record.dealerOf(b.board)))},
                       {QStringLiteral("vulnerable"), vulnerabilityCode(record.vulnerabilityOf(b.board))},
+                      {QStringLiteral("vulnerableText"), EventTexts::vulnerability(record.vulnerabilityOf(b.board))},
                       {QStringLiteral("results"), results}};
     if (const BoardDeal *d = record.deal(b.board))
         board.insert(QStringLiteral("deal"), dealJson(*d));

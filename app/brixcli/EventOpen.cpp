@@ -18,27 +18,31 @@ OpenEvent::OpenEvent(const QString &bwsPath, const CommandLine &args)
     session.open(std::move(db));
 }
 
-int OpenEvent::columnOfBoard(const QString &board) const
+std::optional<int32_t> OpenEvent::board(const QString &board) const
 {
     const std::optional<int32_t> number = ToInt32(board, NumberRule::Typed);
-    return number ? session.record().columnOfBoard(*number) : 0;
+    if (!number || session.record().columnOfBoard(*number) <= 0)
+        return std::nullopt;
+    return number;
 }
 
-void OpenEvent::findCell(const QString &cellText, int &column, int &row) const
+std::optional<CellId> OpenEvent::findCell(const QString &cellText) const
 {
     const int colon = cellText.lastIndexOf(QLatin1Char(':'));
     if (colon < 0)
         throw UsageError{QStringLiteral("--cell takes ROWHEADER:BOARD, e.g. A3:14 or 3:14")};
     const QString header = cellText.left(colon).trimmed();
     const QString board = cellText.mid(colon + 1).trimmed();
-    const StatusGrid &grid = session.record().grid();
-    row = -1;
+    const EventRecord &record = session.record();
+    const StatusGrid &grid = record.grid();
+    int row = -1;
     for (int r = 1; r < grid.rowCount(); ++r)
         if (grid.rowPlace(r).header.trimmed().compare(header, Qt::CaseInsensitive) == 0)
             row = r;
-    column = columnOfBoard(board);
+    const std::optional<int32_t> number = this->board(board);
     if (row < 0)
         throw BrixError(QStringLiteral("no table \"%1\" in the grid").arg(header));
-    if (column <= 0)
+    if (!number)
         throw BrixError(QStringLiteral("no board %1 in the grid").arg(board));
+    return CellAt(record, {record.columnOfBoard(*number), row});
 }

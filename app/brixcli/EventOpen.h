@@ -19,11 +19,12 @@ public:
     OpenEvent &operator=(const OpenEvent &) = delete;
 
     // The cell "A3:14", " 3:14", "H2:7": a row header as `brixcli grid`
-    // prints it and a printed board number. Throws UsageError when the text
-    // is no cell, BrixError when the grid has no such row or board.
-    void findCell(const QString &cellText, int &column, int &row) const;
-    // The column of a printed board number; 0 when there is none.
-    int columnOfBoard(const QString &board) const;
+    // prints it and a printed board number; nothing where the grid's row
+    // stands for no table. Throws UsageError when the text is no cell,
+    // BrixError when the grid has no such row or board.
+    std::optional<CellId> findCell(const QString &cellText) const;
+    // A printed board number of the event; nothing when there is none.
+    std::optional<int32_t> board(const QString &board) const;
 
     TournamentState state;
     RunSettings settings;

@@ -51,10 +51,8 @@ int run(const QStringList &argv, QTextStream &out)
         out << "all marks of " << ProcessedColumn(event.settings.processedSlot) << " cleared\n";
         return 0;
     }
-    int column = 0, row = 0;
     QString stored;
-    event.findCell(args.value(QStringLiteral("--cell")), column, row);
-    const std::optional<CellId> cell = session.record().cellAt(column, row);
+    const std::optional<CellId> cell = event.findCell(args.value(QStringLiteral("--cell")));
 
     if (clearOne) {
         if (!cell || !ClearResultMark(session, *cell))

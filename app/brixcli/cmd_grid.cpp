@@ -13,9 +13,8 @@ int run(const QStringList &argv, QTextStream &out)
     OpenEvent event(args.requirePositional(0, QStringLiteral("FILE.bws")), args);
     event.session.refresh();
     if (args.has(QStringLiteral("--cell"))) {
-        int column = 0, row = 0;
-        event.findCell(args.value(QStringLiteral("--cell")), column, row);
-        out << EventTexts::cellDetails(event.session.record(), column, row) << "\n";
+        const std::optional<CellId> cell = event.findCell(args.value(QStringLiteral("--cell")));
+        out << (cell ? EventTexts::cellDetails(event.session.record(), *cell) : QString()) << "\n";
         return 0;
     }
     out << event.session.record().grid().toText();

@@ -3,8 +3,7 @@
 #include "base/CommandLine.h"
 
 #include "base/BrixError.h"
-#include "event/BwsWatch.h"
-#include "event/TransferPass.h"
+#include "event/EventWatch.h"
 #include "webui/Addresses.h"
 #include "webui/LiveResults.h"
 
@@ -50,40 +49,25 @@ int run(const QStringList &argv, QTextStream &out)
     session.refresh();
 
     QTextStream err(stderr);
-    // One pass, its failure reported and the next one trying again, as the
-    // window does while it watches.
-    BwsWatch *watching = nullptr;
-    const auto pass = [&] {
-        if (watching)
-            watching->passStarting();
-        try {
-            session.pass();
-            const PassOutcome &outcome = session.transfer().lastOutcome();
-            if (!outcome.transferred.empty()) {
-                out << "pass: " << outcome.transferred.size() << " transferred\n";
-                out.flush();
-            }
-        } catch (const BrixError &e) {
-            err << "brixcli serve: " << QString(e.text()).replace(QLatin1Char('\n'), QLatin1Char(' ')) << "\n";
-            err.flush();
+    // The passes as the window's watching runs them; a failure is printed
+    // and the next pass tries again.
+    EventWatch watch(session);
+    watch.setReport([&](const BrixError &e) {
+        err << "brixcli serve: " << QString(e.text()).replace(QLatin1Char('\n'), QLatin1Char(' ')) << "\n";
+        err.flush();
+    });
+    QObject::connect(&watch, &EventWatch::passEnded, [&](const PassOutcome &outcome) {
+        if (!outcome.transferred.empty()) {
+            out << "pass: " << outcome.transferred.size() << " transferred\n";
+            out.flush();
         }
-        if (watching)
-            watching->passRan();
-    };
-    BwsWatch watch([&] { return session.passUnderWay(); }, pass);
-    watching = &watch;
-    QTimer tick;
-    QObject::connect(&tick, &QTimer::timeout, [&] {
-        if (!session.passUnderWay())
-            pass();
     });
 
     LiveResults live(session.record());
     live.setOptions(options);
-    pass();
+    watch.pass();
     live.start(server);
-    watch.start(session.bwsPath());
-    tick.start(seconds * 1000);
+    watch.start(seconds * 1000, true);
     out << "serving " << live.url() << "\n";
     out.flush();
 
@@ -99,7 +83,6 @@ int run(const QStringList &argv, QTextStream &out)
     QCoreApplication::exec();
 
     watch.stop();
-    tick.stop();
     live.stop();
     out << "stopped\n";
     return 0;

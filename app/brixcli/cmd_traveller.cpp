@@ -15,8 +15,8 @@ int run(const QStringList &argv, QTextStream &out)
     const QString board = args.requirePositional(1, QStringLiteral("BOARD"));
     OpenEvent event(file, args);
     event.session.refresh();
-    const int column = event.columnOfBoard(board);
-    if (column <= 0)
+    const std::optional<int32_t> printed = event.board(board);
+    if (!printed)
         throw BrixError(QStringLiteral("no board %1 in the grid").arg(board));
     const QStringList header{QStringLiteral("runda"),
                              QStringLiteral("stół"),
@@ -29,10 +29,9 @@ int run(const QStringList &argv, QTextStream &out)
                              QStringLiteral("na widne"),
                              QStringLiteral("uwagi")};
     const EventRecord &record = event.session.record();
-    const int32_t printed = record.boardAt(column);
-    if (const BoardDeal *deal = record.deal(printed)) {
-        out << "# rozdaje " << seatLetter(record.dealerOf(printed)) << ", "
-            << EventTexts::vulnerability(record.vulnerabilityOf(printed)) << "\n";
+    if (const BoardDeal *deal = record.deal(*printed)) {
+        out << "# rozdaje " << seatLetter(record.dealerOf(*printed)) << ", "
+            << EventTexts::vulnerability(record.vulnerabilityOf(*printed)) << "\n";
         for (const Seat seat : {Seat::North, Seat::East, Seat::South, Seat::West})
             out << "# " << seatLetter(seat) << " " << EventTexts::hand(deal->deal, seat) << "\n";
         if (deal->dd) {
@@ -51,7 +50,7 @@ int run(const QStringList &argv, QTextStream &out)
             out << "# par: " << EventTexts::par(*deal->par) << "\n";
     }
     out << header.join(QLatin1Char('\t')) << "\n";
-    for (const TravellerLine &l : record.traveller(printed))
+    for (const TravellerLine &l : record.traveller(*printed))
         out << EventTexts::travellerCells(l, event.state.isPairs).join(QLatin1Char('\t')) << "\n";
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include "files/results/ResultFiles.h"
 
+#include <QDateTime>
 #include <QString>
 #include <cstdint>
 #include <optional>
@@ -17,6 +18,7 @@ struct ReceivedResult
     QString result;    // "+1", "=", "-2"
     QString lead;      // "HK", "C10"
     QString remarks;   // "Not played", "40%-60%", "*"
+    QDateTime entered; // when the terminal stored it (its date and time); invalid when unknown
 };
 
 // The score word and contract record that one received row puts into

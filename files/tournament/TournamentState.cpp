@@ -25,3 +25,11 @@ int32_t TournamentState::boardNumber(int64_t ordinal) const
     return checked::at(boardNumbers, ordinal, QStringLiteral("Numery rozdań"));
 }
 
+int TournamentState::ordinalOf(int32_t board) const
+{
+    for (int ordinal = 1; ordinal <= boardCount; ++ordinal)
+        if ((ordinal < int(boardNumbers.size()) ? boardNumbers[size_t(ordinal)] : ordinal) == board)
+            return ordinal;
+    return 0;
+}
+

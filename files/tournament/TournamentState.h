@@ -54,5 +54,9 @@ struct TournamentState
     const MovementSlot &slot(int64_t boardSet, int64_t p) const;
     int32_t pairNumber(int64_t index) const;
     int32_t boardNumber(int64_t ordinal) const;
+    // A board's ordinal (1..boardCount: its column of the grid and of the
+    // result files) by its printed number; 0 when the event has no such
+    // board. Ordinals the numbers list leaves out are printed as themselves.
+    int ordinalOf(int32_t board) const;
 };
 

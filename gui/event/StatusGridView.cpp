@@ -134,8 +134,10 @@ void StatusGridView::follow(const EventChange &change)
         viewport()->update();
         return;
     }
-    for (const EventChange::Cell &cell : change.cells)
-        cellChanged(cell.column, cell.row);
+    for (const CellId &cell : change.cells) {
+        const GridPlace place = PlaceOf(*m_record, cell);
+        cellChanged(place.column, place.row);
+    }
 }
 
 bool StatusGridView::takeCellClick()

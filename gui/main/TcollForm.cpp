@@ -133,7 +133,7 @@ TcollForm::TcollForm(const QStringList &arguments, const QString &programDir, QW
 
 TcollForm::~TcollForm()
 {
-    Timer1->stop();
+    m_watch->stop();
     // The view lets go of the record before the record goes.
     StringGrid1->setRecord(nullptr);
 }
@@ -277,7 +277,10 @@ void TcollForm::buildControls()
     m_live = new LiveResults(m_session.record(), this);
 
     StringGrid1->setCellDetails(
-        [this](int column, int row) { return EventTexts::cellDetails(m_session.record(), column, row); });
+        [this](int column, int row) {
+            const std::optional<CellId> cell = CellAt(m_session.record(), {column, row});
+            return cell ? EventTexts::cellDetails(m_session.record(), *cell) : QString();
+        });
     // The counts follow the record: a pass, a correction, a cleared mark.
     connect(&m_session.record(), &EventRecord::changed, this, [this](const EventChange &change) {
         if (change.counts || change.lastPass)
@@ -286,12 +289,25 @@ void TcollForm::buildControls()
     connect(StringGrid1, &StatusGridView::boardHeaderDoubleClicked, this,
             [this](int column) { RunGuarded([&] { StringGrid1HeaderDblClick(column); }); });
 
-    m_watch = new BwsWatch([this] { return m_session.passUnderWay(); },
-                           [this] {
-                               if (m_pollingOn)
-                                   RunGuarded([this] { PollResults(); });
-                           },
-                           this);
+    // The passes: a failure is shown while the pass still counts as under
+    // way, so the ticks that come meanwhile only say "są problemy..."; once
+    // the box is closed, the next tick tries again. The box waits under the
+    // normal pointer.
+    m_watch = new EventWatch(m_session, this);
+    m_watch->setReport([this](const BrixError &error) {
+        showHourglass(false);
+        setStatus(Msg::Problems);
+        ShowError(error.text());
+    });
+    connect(m_watch, &EventWatch::passStarting, this, [this] {
+        setStatus(Msg::Working);
+        showHourglass(true);
+        Label3->repaint();
+    });
+    connect(m_watch, &EventWatch::passEnded, this, [this](const PassOutcome &outcome) {
+        showHourglass(false);
+        setStatus(outcome.status == PassOutcome::Status::Done ? Msg::Watching : Msg::Problems);
+    });
 
     // A command that meets a lock tries again in short steps while the
     // window keeps painting; what the director clicks meanwhile waits.
@@ -301,10 +317,8 @@ void TcollForm::buildControls()
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     });
 
-    Timer1 = new QTimer(this);
+    Timer1 = m_watch->timer();
     Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(10000);
-    connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
 
     placeAnchored();
 }
@@ -316,8 +330,6 @@ void TcollForm::FormCreate(const QStringList &arguments, const QString &programD
     const CommandLine line(arguments.mid(1), CommandLine::Lenient{});
     if (!line.positional().isEmpty())
         m_settings.processedSlot = processedSlotFromArgument(line.positional().first());
-    m_pollingOn = false;
-
     // The sector patterns live beside the program, where every director of
     // the club finds them. An install folder that cannot take the folder (a
     // read-only one) must not cost the patterns: they then go to a folder of
@@ -348,7 +360,7 @@ void TcollForm::FormCreate(const QStringList &arguments, const QString &programD
 
 void TcollForm::FormClose()
 {
-    Timer1->stop();
+    m_watch->stop();
     m_state.boardNumbers.clear();
     m_state.pairNumbers.clear();
     for (auto &set : m_state.movement)
@@ -530,7 +542,7 @@ bool TcollForm::gridCommandAllowed()
 template <class Command>
 void TcollForm::withPollingOff(Command command)
 {
-    const bool wasOn = m_pollingOn;
+    const bool wasOn = m_watch->running();
     SetPolling(false);
     try {
         command();
@@ -546,7 +558,7 @@ void TcollForm::withPollingOff(Command command)
 std::optional<CellId> TcollForm::currentCell() const
 {
     const GridCell cell = StringGrid1->currentCell();
-    return m_session.record().cellAt(cell.column, cell.row);
+    return CellAt(m_session.record(), {cell.column, cell.row});
 }
 
 void TcollForm::PopupMenu1Popup()
@@ -609,7 +621,7 @@ void TcollForm::BitBtn1Click()
 
 void TcollForm::Timer1Timer()
 {
-    RunGuarded([this] { PollResults(); });
+    RunGuarded([this] { m_watch->pass(); });
 }
 
 void TcollForm::setStatus(const QString &text)
@@ -617,19 +629,27 @@ void TcollForm::setStatus(const QString &text)
     Label3->setText(text);
 }
 
+void TcollForm::showHourglass(bool on)
+{
+    if (on == m_hourglass)
+        return;
+    m_hourglass = on;
+    if (on)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
 void TcollForm::SetPolling(bool on)
 {
     if (!on) {
-        Timer1->stop();
+        m_watch->stop();
         Label3->clear();
         Label3->hide();
-        m_pollingOn = false;
-        watchBws(false);
         Button2->hide();
         Button1->show();
         return;
     }
-    m_pollingOn = true;
     const std::optional<int32_t> typed = ToInt32(Edit1->text(), NumberRule::Typed);
     int seconds = typed.value_or(0);
     // Fewer than 5 seconds would keep the file busy for the terminals' server;
@@ -639,43 +659,12 @@ void TcollForm::SetPolling(bool on)
         seconds = 10;
     }
     m_settings.pollInterval = seconds * 1000;
-    Timer1->setInterval(m_settings.pollInterval);
-    Timer1->start();
+    m_watch->start(m_settings.pollInterval, m_watchBwsFile);
     setStatus(Msg::Watching);
     Label3->show();
     Button1->hide();
     Button2->show();
-    watchBws(true);
-    PollResults();
-}
-
-void TcollForm::PollResults()
-{
-    if (!m_session.isOpen())
-        return;
-    if (m_session.passUnderWay()) {
-        // A pass is under way (its error box is open): this tick only says so.
-        setStatus(Msg::Problems);
-        return;
-    }
-    setStatus(Msg::Working);
-    std::optional<WaitCursor> hourglass(std::in_place);
-    Label3->repaint();
-
-    // A failure is shown while the pass still counts as under way, so the
-    // ticks that come meanwhile only say "są problemy..."; once the box is
-    // closed, the next tick tries again. The box waits under the normal
-    // pointer.
-    const auto report = [&](const BrixError &error) {
-        hourglass.reset();
-        setStatus(Msg::Problems);
-        ShowError(error.text());
-    };
-    m_watch->passStarting();
-    const PassOutcome outcome = m_session.pass(report);
-    m_watch->passRan();
-    hourglass.reset();
-    setStatus(outcome.status == PassOutcome::Status::Done ? Msg::Watching : Msg::Problems);
+    m_watch->pass();
 }
 
 // The director's console ----------------------------------------------------
@@ -747,14 +736,6 @@ void TcollForm::btnJournalClick()
     m_session.readJournal();
     TfrmJournal dialog(m_session.record(), this);
     execModal(dialog);
-}
-
-void TcollForm::watchBws(bool on)
-{
-    if (!on || !m_watchBwsFile || !m_session.isOpen())
-        m_watch->stop();
-    else
-        m_watch->start(m_session.bwsPath());
 }
 
 // Player identifiers -------------------------------------------------------

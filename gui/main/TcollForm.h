@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/RunSettings.h"
-#include "event/BwsWatch.h"
+#include "event/EventWatch.h"
 #include "event/EventSession.h"
 #include "files/tournament/TournamentState.h"
 
@@ -29,8 +29,9 @@ struct OpenBwsOutcome;
 
 // The director's main window, "Z pierniczków do Tarna". It owns the state of
 // the open tournament, this run's settings, the event's session (whose record
-// holds the status grid and everything known of the results) and the polling
-// timer, and answers the logic's questions with the real dialogs
+// holds the status grid and everything known of the results) and the
+// event's watch (EventWatch: the polling timer, the watch of the .bws and
+// the passes), and answers the logic's questions with the real dialogs
 // (DialogPrompts). The grid's view, the counts, the traveller and the journal
 // follow the record's change notice.
 //
@@ -53,7 +54,7 @@ struct OpenBwsOutcome;
 //   hint "Start") and "Button2" (stop, hint "Stop") in the same place,
 //   "Label3" the status line under the grid (bold navy on sky blue),
 //   "btnIDS" "Czytaj identyfikatory" and "CheckBoxCezar" "cezarowe".
-//   "Timer1" is a QTimer child on the GUI thread.
+//   "Timer1" is the watch's timer, a QTimer on the GUI thread.
 //
 // Handlers are the public methods below. Those a control or the timer runs
 // go through the edge guard (Guarded.h): an error is shown in the message
@@ -81,7 +82,7 @@ public:
     EventSession &session() { return m_session; }
     // Watching is on (the timer runs); a pass is under way or its failure
     // is being shown.
-    bool pollingOn() const { return m_pollingOn; }
+    bool pollingOn() const { return m_watch->running(); }
     bool transferBusy() const { return m_session.passUnderWay(); }
     StatusGridView *gridView() const { return StringGrid1; }
     QMenu *popupMenu() const { return PopupMenu1; }
@@ -110,7 +111,6 @@ public:
     void BitBtn1Click();
     void Timer1Timer();
     void SetPolling(bool on);
-    void PollResults();
 
     // The grid. BuildGrid shows the grid of the .bws at `bwsPath`, which the
     // timer's passes and the grid commands use from then on.
@@ -138,7 +138,7 @@ public:
     void UpdateCounts();
     // Watching the .bws itself: a change runs a pass shortly after
     // (BRIX_WATCH_DELAY_MS, 150 ms by default), besides the timer.
-    QTimer *watchDelay() const { return m_watch->delay(); }
+    QTimer *watchDelay() const { return m_watch->watchDelay(); }
     // Off: the timer alone takes results, as where the file system gives no
     // notice (the benchmark's "timer only").
     void setWatchBwsFile(bool on) { m_watchBwsFile = on; }
@@ -152,10 +152,10 @@ private:
     void placeAnchored();
     void afterOpen(const OpenBwsOutcome &outcome);
     void setStatus(const QString &text);
+    void showHourglass(bool on);
     bool gridCommandAllowed();
     void correctCell(const CellId &cell);
     std::optional<CellId> currentCell() const;
-    void watchBws(bool on);
     template <class Command>
     void withPollingOff(Command command);
 
@@ -163,8 +163,8 @@ private:
     RunSettings m_settings;
     EventSession m_session{m_state, m_settings};
     std::unique_ptr<DialogPrompts> m_prompts;
-    bool m_pollingOn = false;
-    BwsWatch *m_watch = nullptr;
+    EventWatch *m_watch = nullptr;
+    bool m_hourglass = false; // the wait cursor is up while a pass runs
     bool m_watchBwsFile = true;
     QString m_patternDirectory;
     bool m_patternDirectoryIsPerUser = false;

@@ -280,7 +280,7 @@ private slots:
         TournamentState state = event.loadState(*db);
         StatusGrid grid;
         grid.build(state);
-        ResultTransfer transfer(state, 0, &grid);
+        ResultTransfer transfer(state, 0);
         // Table 1, round 1 plays boards 1 and 2; board 2's slot 1 is record 4.
         EventFixture::addResult(*db, 1, 1, 1, 2, QStringLiteral("4 S x"), QStringLiteral("N"), QStringLiteral("+1"),
                                 QStringLiteral("HK"));
@@ -304,6 +304,7 @@ private slots:
 
         tarn.release();
         const PassOutcome outcome = transfer.PollResults(*db);
+        grid.showPass(outcome);
         QCOMPARE(outcome.status, PassOutcome::Status::Done);
         QCOMPARE(outcome.transferred.size(), 1);
         QCOMPARE(marked(*db), 1);

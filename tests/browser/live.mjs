@@ -208,6 +208,8 @@ async function main() {
     check(travellerRows === 7, `board ${board}'s traveller has its 7 tables`, `${travellerRows} rows`);
     check((await page.locator('.deal .hand').count()) === 4 && (await page.locator('table.dd').count()) === 1,
       'with the four hands and the double-dummy table');
+    const centre = await page.locator('.deal .centre').innerText();
+    check(/^rozdaje [NESW], po partii: (nikt|NS|EW|obie)$/.test(centre), 'who deals and who is vulnerable', centre);
     if (shots) await page.screenshot({ path: path.join(shots, 'live-phone-board.png'), fullPage: true });
 
     // 5. A tapped row of the ranking opens that pair's page.

@@ -16,7 +16,7 @@ struct Event
     TournamentState st = ev.loadState(*db);
     StatusGrid grid;
     Event() { grid.build(st); }
-    void pass() { ResultTransfer(st, 0, &grid).PollResults(*db); }
+    void pass() { grid.showPass(ResultTransfer(st, 0).PollResults(*db)); }
     QString field(qlonglong id, const QString &column)
     {
         QSqlQuery q = db->exec(QStringLiteral("SELECT [%1] FROM [ReceivedData] WHERE [ID]=?").arg(column), {id});
@@ -29,42 +29,6 @@ class TestCorrections : public QObject
 {
     Q_OBJECT
 private slots:
-    void cellIdentityFromHeaders()
-    {
-        TournamentState st;
-        st.sectionCount = 1;
-        st.tableCount = 3;
-        st.extraTables = 2;
-        st.boardsPerRound = 2;
-        st.boardCount = 4;
-        st.totalTables = 5;
-        st.boardNumbers = {0, 11, 12, 13, 14};
-        StatusGrid grid;
-        grid.build(st);
-        grid.setRound(3, 2, 4);
-        CellIdentity c = CellIdentityOf(st, grid, 3, 2); // " 2", board 13
-        QCOMPARE(c.section, 1);
-        QCOMPARE(*c.table, 2);
-        QCOMPARE(c.boardNumber, 13);
-        QCOMPARE(c.boardSet, 2);
-        QCOMPARE(*c.round, 4);
-        QVERIFY(c.actionable());
-        c = CellIdentityOf(st, grid, 1, 5); // "H2": the extra tables after one section
-        QCOMPARE(c.section, 2);
-        QCOMPARE(*c.table, 2);
-        QVERIFY(!c.round.has_value()); // an empty cell
-        QVERIFY(!c.actionable());
-
-        st.sectionCount = 2;
-        st.tableCount = 2;
-        st.extraTables = 0;
-        st.totalTables = 4;
-        grid.build(st);
-        c = CellIdentityOf(st, grid, 1, 3); // "B1"
-        QCOMPARE(c.section, 2);
-        QCOMPARE(*c.table, 1);
-    }
-
     void acceptingTheDialog_data()
     {
         QTest::addColumn<QString>("typed");
@@ -139,7 +103,7 @@ private slots:
         e.pass();
         QCOMPARE(e.grid.cell(3, 2), QString("1"));
 
-        auto s = BeginCorrection(e.st, *e.db, e.grid, 3, 2);
+        auto s = BeginCorrection(e.st, *e.db, CellId{1, 2, 1, 3});
         QVERIFY(s.has_value());
         QCOMPARE(s->id, newest);
         QCOMPARE(s->form.labelRound, QString("Runda 1"));
@@ -157,16 +121,16 @@ private slots:
         s->form.wrongLines = false;
         QVERIFY(AcceptCorrection(s->form));
         const int rowsBefore = e.db->queryInt("SELECT COUNT(*) FROM [ReceivedData]");
-        ApplyCorrection(e.st, *e.db, *s, e.grid, 0);
+        ApplyCorrection(*e.db, *s, 0);
         QCOMPARE(e.db->queryInt("SELECT COUNT(*) FROM [ReceivedData]"), rowsBefore);
         QCOMPARE(e.field(newest, "Contract"), QString("4 S x"));
         QCOMPARE(e.field(newest, "Result"), QString("+1"));
         QCOMPARE(e.field(newest, "Remarks"), QString(""));
         QCOMPARE(e.field(newest, "Board"), QString("3"));
         QCOMPARE(e.field(newest, "Processed"), QString("0"));
-        QCOMPARE(e.grid.cell(3, 2), QString());
 
         // the next pass writes the corrected result into the same slot
+        e.grid.clearData();
         e.pass();
         QCOMPARE(e.ev.scoreAt(8), qint16(690)); // board 3: East-West vulnerable, South declares
         QCOMPARE(e.grid.cell(3, 2), QString("1"));
@@ -177,11 +141,11 @@ private slots:
         Event e;
         const qlonglong id = EventFixture::addResult(*e.db, 1, 1, 1, 1, "4 S", "N", "=", "HA");
         e.pass();
-        auto s = BeginCorrection(e.st, *e.db, e.grid, 1, 1);
+        auto s = BeginCorrection(e.st, *e.db, CellId{1, 1, 1, 1});
         QVERIFY(s);
         s->form.contract = "35% - 60%";
         QVERIFY(AcceptCorrection(s->form));
-        ApplyCorrection(e.st, *e.db, *s, e.grid, 0);
+        ApplyCorrection(*e.db, *s, 0);
         QCOMPARE(e.field(id, "Contract"), QString(""));
         QCOMPARE(e.field(id, "Remarks"), QString("35%-60%"));
         QCOMPARE(e.field(id, "NS/EW"), QString(""));
@@ -189,7 +153,7 @@ private slots:
         e.pass();
         QCOMPARE(e.ev.scoreAt(0), qint16(9939));
 
-        s = BeginCorrection(e.st, *e.db, e.grid, 1, 1);
+        s = BeginCorrection(e.st, *e.db, CellId{1, 1, 1, 1});
         QVERIFY(s);
         QCOMPARE(s->form.contract, QString("35%-60%")); // a split score shows in the contract box
         s->form.contract = "4 S";
@@ -197,7 +161,7 @@ private slots:
         s->form.selectTrick("=");
         s->form.wrongLines = true;
         QVERIFY(AcceptCorrection(s->form));
-        ApplyCorrection(e.st, *e.db, *s, e.grid, 0);
+        ApplyCorrection(*e.db, *s, 0);
         QCOMPARE(e.field(id, "Remarks"), QString("*"));
         e.pass();
         QCOMPARE(e.ev.scoreAt(0), qint16(421));
@@ -211,11 +175,11 @@ private slots:
         Event e;
         const qlonglong id = EventFixture::addResult(*e.db, 1, 1, 1, 1, "4 S", "N", "=", "HA");
         e.pass();
-        auto s = BeginCorrection(e.st, *e.db, e.grid, 1, 1);
+        auto s = BeginCorrection(e.st, *e.db, CellId{1, 1, 1, 1});
         QVERIFY(s);
         s->form.contract = "35%-60%" + QString(300, QLatin1Char('x'));
         QVERIFY(AcceptCorrection(s->form));
-        const QString text = brixErrorText([&] { ApplyCorrection(e.st, *e.db, *s, e.grid, 0); });
+        const QString text = brixErrorText([&] { ApplyCorrection(*e.db, *s, 0); });
         QVERIFY2(text.contains(QStringLiteral("[Remarks]")) && text.contains(QStringLiteral("255")), qPrintable(text));
         QCOMPARE(e.field(id, "Contract"), QString("4 S"));
         QCOMPARE(e.field(id, "Remarks"), QString(""));
@@ -229,11 +193,11 @@ private slots:
         e.pass();
         EventFixture::addResult(*e.db, 1, 1, 1, 1, "4 S", "N", "=", "", "", true);
         // the grid still shows the round until the next pass; the command finds nothing
-        QVERIFY(!BeginCorrection(e.st, *e.db, e.grid, 1, 1));
-        QVERIFY(!BeginCorrection(e.st, *e.db, e.grid, 5, 1)); // empty cell
+        QVERIFY(!BeginCorrection(e.st, *e.db, CellId{1, 1, 1, 1}));
+        QVERIFY(!BeginCorrection(e.st, *e.db, CellId{1, 1, 0, 5})); // a cell that shows no result
         // a table, round and board set that the movement does not have
-        e.grid.setCell(5, 1, "1");
-        QVERIFY(!BeginCorrection(e.st, *e.db, e.grid, 5, 1));
+        QVERIFY(!BeginCorrection(e.st, *e.db, CellId{1, 1, 1, 5}));
+        QVERIFY(!BeginCorrection(e.st, *e.db, CellId{1, 1, 1, 99})); // no such board
     }
 
     void clearingOneMarkAndAllMarks()
@@ -245,21 +209,19 @@ private slots:
         e.db->exec("UPDATE [ReceivedData] SET [Processed3]=1");
         e.pass();
 
-        QVERIFY(ClearMark(e.st, *e.db, e.grid, 1, 1, 0));
+        QVERIFY(!ClearMark(e.st, *e.db, CellId{1, 1, 2, 1}, 0)); // not the round it was played in
+        QVERIFY(ClearMark(e.st, *e.db, CellId{1, 1, 1, 1}, 0));
         QCOMPARE(e.field(a, "Processed"), QString("0"));
         QCOMPARE(e.field(b, "Processed"), QString("1"));
-        QCOMPARE(e.grid.cell(1, 1), QString());
-        QCOMPARE(ResultTransfer(e.st, 0, &e.grid).PollResults(*e.db).transferred.size(), 1);
-        QCOMPARE(e.grid.cell(1, 1), QString("1"));
+        QCOMPARE(ResultTransfer(e.st, 0).PollResults(*e.db).transferred.size(), 1);
 
         ScriptedPrompts prompts;
-        ClearAllMarks(*e.db, e.grid, 0, prompts);
+        ClearAllMarks(*e.db, 0, prompts);
         QCOMPARE(prompts.askedTexts(), QStringList{"Czuwanie uruchom teraz ręcznie."});
         QCOMPARE(e.db->queryInt("SELECT COUNT(*) FROM [ReceivedData] WHERE [Processed]<>0"), 0);
         QCOMPARE(e.db->queryInt("SELECT COUNT(*) FROM [ReceivedData] WHERE [Processed3]<>0"), 3);
-        QCOMPARE(e.grid.cell(1, 1), QString());
         // every result is transferred again, erased ones included, in ID order
-        QCOMPARE(ResultTransfer(e.st, 0, &e.grid).PollResults(*e.db).transferred.size(), 3);
+        QCOMPARE(ResultTransfer(e.st, 0).PollResults(*e.db).transferred.size(), 3);
         QCOMPARE(e.ev.scoreAt(9), qint16(30000));
     }
 
@@ -270,7 +232,7 @@ private slots:
         e.pass();
         e.db->exec("UPDATE [ReceivedData] SET [Processed3]=1");
         ScriptedPrompts prompts;
-        ClearAllMarks(*e.db, e.grid, 3, prompts);
+        ClearAllMarks(*e.db, 3, prompts);
         QCOMPARE(e.db->queryInt("SELECT COUNT(*) FROM [ReceivedData] WHERE [Processed3]<>0"), 0);
         QCOMPARE(e.db->queryInt("SELECT COUNT(*) FROM [ReceivedData] WHERE [Processed]<>0"), 1);
     }
@@ -279,10 +241,10 @@ private slots:
     {
         Event e;
         EventFixture::addResult(*e.db, 1, 1, 3, 5, "4 S", "N", "="); // table 1 round 3: boards 5-6
-        QVERIFY(CellCommandsEnabled(e.st, *e.db, e.grid, 5, 1)); // marked or not, any round
-        QVERIFY(!CellCommandsEnabled(e.st, *e.db, e.grid, 6, 1));
+        QVERIFY(CellCommandsEnabled(*e.db, CellId{1, 1, 0, 5})); // marked or not, any round
+        QVERIFY(!CellCommandsEnabled(*e.db, CellId{1, 1, 0, 6}));
         EventFixture::addResult(*e.db, 1, 1, 3, 6, "4 S", "N", "=", "", "", true);
-        QVERIFY(!CellCommandsEnabled(e.st, *e.db, e.grid, 6, 1)); // only an erased row
+        QVERIFY(!CellCommandsEnabled(*e.db, CellId{1, 1, 0, 6})); // only an erased row
     }
 };
 

@@ -4,11 +4,14 @@
 #include "base/RunSettings.h"
 #include "event/ClearMarks.h"
 #include "event/EventSession.h"
+#include "event/GridMapping.h"
+#include "event/Journal.h"
 #include "event/Placement.h"
 #include "event/ScriptedPrompts.h"
 #include "event/StatusGrid.h"
 #include "event/TransferPass.h"
 
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -133,7 +136,8 @@ private slots:
         EventFixture::addResult(*db, 1, 2, 3, 7, "3 NT", "S", "=");
         StatusGrid grid;
         grid.build(st);
-        const PassOutcome out = ResultTransfer(st, 0, &grid).PollResults(*db);
+        const PassOutcome out = ResultTransfer(st, 0).PollResults(*db);
+        grid.showPass(out);
         QCOMPARE(out.transferred.size(), 1);
         QCOMPARE(ev.scoreAt((7 - 1) * 4 + 3 - 1), qint16(600)); // board 7: both vulnerable
         QCOMPARE(grid.cell(7, 2), QString("3"));
@@ -172,8 +176,8 @@ private slots:
             QStringList parts;
             if (c.everyCell)
                 parts << "every cell";
-            for (const EventChange::Cell &cell : c.cells)
-                parts << QString("cell %1,%2").arg(cell.column).arg(cell.row);
+            for (const CellId &cell : c.cells)
+                parts << QString("table %1-%2 board %3 round %4").arg(cell.section).arg(cell.table).arg(cell.board).arg(cell.round);
             for (const int32_t board : c.boards)
                 parts << QString("board %1").arg(board);
             if (c.counts)
@@ -201,9 +205,8 @@ private slots:
         heard.clear();
         changes.clear();
         QCOMPARE(session.pass().transferred.size(), 3);
-        QCOMPARE(heard, (QStringList{"cell 2,1, cell 7,3, board 2, board 7, counts, pass", "journal"}));
-        QCOMPARE(changes.front().cells.front().id, (CellId{1, 1, 1, 2}));
-        QCOMPARE(changes.front().cells.back().id, (CellId{1, 3, 2, 7}));
+        QCOMPARE(heard, (QStringList{"table 1-1 board 2 round 1, table 1-3 board 7 round 2, board 2, board 7, counts, pass",
+                                     "journal"}));
 
         heard.clear();
         session.pass(); // nothing new
@@ -211,13 +214,58 @@ private slots:
 
         heard.clear();
         QVERIFY(ClearResultMark(session, CellId{1, 3, 2, 7}));
-        QCOMPARE(heard, (QStringList{"journal", "cell 7,3, board 7, counts"}));
+        // the cell empties: the round is the movement's
+        QCOMPARE(heard, (QStringList{"journal", "table 1-3 board 7 round 2, board 7, counts"}));
+        QVERIFY(!session.record().result(CellId{1, 3, 2, 7}));
+        QVERIFY(session.record().result(CellId{1, 1, 1, 2}));
 
         heard.clear();
         ScriptedPrompts prompts;
         ClearEveryMark(session, prompts);
         QCOMPARE(heard, (QStringList{"journal", "every cell, counts"}));
         QCOMPARE(session.record().grid().round(2, 1), std::nullopt);
+    }
+
+    // The grid's mapping: a data cell stands for its row's section and table
+    // and its column's board, with the round of the result it shows; and
+    // back from a result to its place.
+    void cellsAndTheirPlaces()
+    {
+        TournamentState st = shape(1, 3, 2, 0, true);
+        st.boardsPerRound = 2;
+        st.boardCount = 4;
+        st.totalTables = 5;
+        st.boardNumbers = {0, 11, 12, 13, 14};
+        QTemporaryDir dir;
+        EventRecord record(st);
+        record.reset(Journal(TournamentFiles(dir.filePath("T"), true)));
+        PassOutcome taken;
+        TransferredResult t;
+        t.section = 1, t.table = 2, t.round = 4, t.board = 13, t.column = 3, t.row = 2;
+        taken.transferred.append(t);
+        record.tookPass(taken, true);
+
+        QCOMPARE(CellAt(record, {3, 2}), std::optional<CellId>(CellId{1, 2, 4, 13})); // " 2", board 13
+        QVERIFY(record.result(CellId{1, 2, 4, 13}));
+        QCOMPARE(record.tableName(CellId{1, 2, 4, 13}), QString("2"));
+        // "H2": the extra tables after one section; empty, and no movement read: no round
+        QCOMPARE(CellAt(record, {1, 5}), std::optional<CellId>(CellId{2, 2, 0, 11}));
+        QCOMPARE(record.tableName(CellId{2, 2, 0, 11}), QString("H2"));
+        QCOMPARE(CellAt(record, {0, 2}), std::optional<CellId>()); // a header
+        QCOMPARE(CellAt(record, {5, 1}), std::optional<CellId>()); // beyond the last board
+        QCOMPARE(PlaceOf(record, CellId{1, 2, 4, 13}), (GridPlace{3, 2}));
+        QCOMPARE(PlaceOf(record, CellId{2, 2, 1, 14}), (GridPlace{4, 5}));
+        QVERIFY(!PlaceOf(record, CellId{1, 2, 4, 99}).valid()); // no such board
+        QVERIFY(!PlaceOf(record, CellId{1, 9, 4, 13}).valid()); // no such table
+        QVERIFY(!record.result(CellId{1, 9, 4, 13}));
+
+        st = shape(2, 2, 0, 0, true);
+        st.boardsPerRound = 2;
+        st.boardCount = 4;
+        st.totalTables = 4;
+        st.boardNumbers = {0, 1, 2, 3, 4};
+        record.reset(Journal(TournamentFiles(dir.filePath("T"), true)));
+        QCOMPARE(CellAt(record, {1, 3}), std::optional<CellId>(CellId{2, 1, 0, 1})); // "B1"
     }
 
     void refreshShowsTakenOverResultsOnly()

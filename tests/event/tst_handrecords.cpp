@@ -199,6 +199,15 @@ private slots:
         }
         QCOMPARE(e.count("HandRecord"), 0);
         QCOMPARE(Journal(TournamentFiles(e.ev.base(), true)).entries().size(), 0);
+
+        // The table made again as brix makes it: a connection opened now
+        // finds nothing wrong.
+        {
+            auto mend = e.ev.open();
+            mend->exec(SqliteOnly(QStringLiteral("DROP TABLE [HandRecord]")));
+            HandRecords::ensureTables(*mend);
+        }
+        QCOMPARE(HandRecords::layoutProblem(*e.ev.open()), QString());
     }
 
     // Loading again replaces the boards of the file; the boards it lacks

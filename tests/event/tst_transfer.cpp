@@ -29,6 +29,13 @@ int marked(BwsDatabase &db, const QString &column)
     return db.queryInt(QStringLiteral("SELECT COUNT(*) FROM [ReceivedData] WHERE [%1]<>0").arg(column));
 }
 
+// A pass, and what it took over shown in a grid as the record shows it.
+PassOutcome passInto(ResultTransfer &transfer, BwsDatabase &db, StatusGrid &grid)
+{
+    const PassOutcome out = transfer.PollResults(db);
+    grid.showPass(out);
+    return out;
+}
 } // namespace
 
 // One section, 4 tables, 4 rounds, 2 boards a round: board set j is at table t
@@ -52,8 +59,8 @@ private slots:
         EventFixture::addResult(*db, 1, 3, 1, 5, "", "", "", "", "Not played");
         EventFixture::addResult(*db, 1, 4, 1, 7, "", "", "", "", "35%-60%");
 
-        ResultTransfer transfer(st, 0, &grid);
-        const PassOutcome out = transfer.PollResults(*db);
+        ResultTransfer transfer(st, 0);
+        const PassOutcome out = passInto(transfer, *db, grid);
         QCOMPARE(out.transferred.size(), 5);
         QCOMPARE(out.skipped, 0);
         QVERIFY(!transfer.busy());
@@ -78,7 +85,7 @@ private slots:
 
         // nothing new: the next pass writes nothing
         writeFileBytes(ev.scorePath(), readFileBytes(ev.scorePath())); // same bytes
-        QCOMPARE(transfer.PollResults(*db).transferred.size(), 0);
+        QCOMPARE(passInto(transfer, *db, grid).transferred.size(), 0);
     }
 
     void laterEntriesAndErasuresOverwriteInIdOrder()
@@ -88,22 +95,22 @@ private slots:
         TournamentState st = ev.loadState(*db);
         StatusGrid grid;
         grid.build(st);
-        ResultTransfer transfer(st, 0, &grid);
+        ResultTransfer transfer(st, 0);
         EventFixture::addResult(*db, 1, 1, 1, 1, "2 H", "S", "=", "C2");
         EventFixture::addResult(*db, 1, 1, 1, 1, "2 H", "S", "+1", "C2"); // changed on the terminal
-        transfer.PollResults(*db);
+        passInto(transfer, *db, grid);
         QCOMPARE(ev.scoreAt(0), qint16(140));
         QCOMPARE(grid.cell(1, 1), QString("1"));
 
         EventFixture::addResult(*db, 1, 1, 1, 1, "2 H", "S", "+1", "C2", "", true); // deleted on the terminal
-        transfer.PollResults(*db);
+        passInto(transfer, *db, grid);
         QCOMPARE(ev.scoreAt(0), qint16(30000));
         QCOMPARE(ev.contractAt(0), knt({9, 0, 0, 0, 0, 0, 0, 0}));
         QCOMPARE(grid.cell(1, 1), QString());
 
         // "*": the pairs sat in the wrong lines, one point more
         EventFixture::addResult(*db, 1, 1, 1, 1, "4 S", "N", "=", "", "*");
-        transfer.PollResults(*db);
+        passInto(transfer, *db, grid);
         QCOMPARE(ev.scoreAt(0), qint16(421));
     }
 
@@ -441,7 +448,8 @@ private slots:
         TournamentState st = ev.loadState(*db);
         StatusGrid grid;
         grid.build(st);
-        const PassOutcome out = ResultTransfer(st, 0, &grid).PollResults(*db);
+        const PassOutcome out = ResultTransfer(st, 0).PollResults(*db);
+        grid.showPass(out);
         QCOMPARE(out.transferred.size(), 1);
         QCOMPARE(out.transferred.first().erased, erased);
         QCOMPARE(ev.scoreAt(0), qint16(erased ? 30000 : 400));

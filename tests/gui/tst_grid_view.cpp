@@ -555,7 +555,7 @@ private slots:
 
         // A correction empties its cell until the next pass.
         watch.settle();
-        QCOMPARE(CorrectResult(session, *session.record().cellAt(7, 3),
+        QCOMPARE(CorrectResult(session, *CellAt(session.record(), {7, 3}),
                                [](CorrectionForm &form) {
                                    form.contract = "2 S";
                                    return AcceptCorrection(form);
@@ -570,7 +570,7 @@ private slots:
         // A cleared mark, then the pass that writes it again.
         QCOMPARE(session.pass().transferred.size(), 1);
         watch.settle();
-        QVERIFY(ClearResultMark(session, *session.record().cellAt(2, 1)));
+        QVERIFY(ClearResultMark(session, *CellAt(session.record(), {2, 1})));
         QCoreApplication::processEvents();
         QVERIFY(watch.painted.contains(view.cellRect(2, 1)));
         QVERIFY(!watch.painted.contains(view.cellRect(7, 3)));
@@ -644,7 +644,7 @@ private slots:
                 }
         StatusGrid grid;
         grid.build(st);
-        ResultTransfer(st, 0, &grid).PollResults(*db);
+        grid.showPass(ResultTransfer(st, 0).PollResults(*db));
         StatusGridView view;
         view.setGrid(&grid);
         view.applyLayout(LayoutGrid(grid.rowCount(), grid.columnCount()));

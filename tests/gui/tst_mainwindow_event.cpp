@@ -448,7 +448,7 @@ private slots:
         const QPoint at = view->cellRect(1, 1).center();
         QHelpEvent help(QEvent::ToolTip, at, view->viewport()->mapToGlobal(at));
         QApplication::sendEvent(view->viewport(), &help);
-        QCOMPARE(QToolTip::text(), EventTexts::cellDetails(form.session().record(), 1, 1));
+        QCOMPARE(QToolTip::text(), EventTexts::cellDetails(form.session().record(), *CellAt(form.session().record(), {1, 1})));
         QVERIFY2(QToolTip::text().startsWith(QStringLiteral("Stół 1, rozdanie 101, runda 1\nPary: NS 1, EW 8\n")),
                  qPrintable(QToolTip::text()));
         QVERIFY(QToolTip::text().contains(QStringLiteral("Zapis NS: ")));
@@ -519,8 +519,8 @@ private slots:
                                                     "pozostałych stołów")});
         QCOMPARE(markedColour, TfrmTraveller::MarkedColour);
         form.Timer1Timer();
-        QVERIFY(EventTexts::cellDetails(form.session().record(), 1, 1).contains(QStringLiteral("rozgrywa N")));
-        QVERIFY(EventTexts::cellDetails(form.session().record(), 1, 1).contains(QStringLiteral("Wynik poprawiony")));
+        QVERIFY(EventTexts::cellDetails(form.session().record(), *CellAt(form.session().record(), {1, 1})).contains(QStringLiteral("rozgrywa N")));
+        QVERIFY(EventTexts::cellDetails(form.session().record(), *CellAt(form.session().record(), {1, 1})).contains(QStringLiteral("Wynik poprawiony")));
 
         // The journal: the passes and the correction, in the window.
         QString journal;
@@ -568,7 +568,7 @@ private slots:
         click(form, "Button1");
         playTerminals(bws, {QStringLiteral("--rounds"), QStringLiteral("1"), QStringLiteral("--seed"), QStringLiteral("5")});
         form.Timer1Timer();
-        QVERIFY(EventTexts::cellDetails(form.session().record(), 1, 1).contains(QStringLiteral("\nNa widne karty: ")));
+        QVERIFY(EventTexts::cellDetails(form.session().record(), *CellAt(form.session().record(), {1, 1})).contains(QStringLiteral("\nNa widne karty: ")));
 
         QString shownDeal;
         QStringList faults;

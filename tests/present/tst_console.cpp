@@ -71,8 +71,8 @@ struct Event : OpenedEvent
         return EventFixture::addResult(*db, 1, table, round, board, contract, declarer, result, lead);
     }
     // The cell at a place of the grid, and what its tool tip says.
-    CellId at(int column, int row) const { return session.record().cellAt(column, row).value_or(CellId{}); }
-    QString details(int column, int row) const { return EventTexts::cellDetails(session.record(), column, row); }
+    CellId at(int column, int row) const { return CellAt(session.record(), {column, row}).value_or(CellId{}); }
+    QString details(int column, int row) const { return EventTexts::cellDetails(session.record(), at(column, row)); }
     QString field(qlonglong id, const QString &column)
     {
         auto db = ev.open();
@@ -250,7 +250,7 @@ private slots:
         again = e.ev.loadState(*db);
         later.open(std::move(db));
         later.refresh();
-        QVERIFY(EventTexts::cellDetails(later.record(), 3, 2).contains(QStringLiteral("Wynik poprawiony")));
+        QVERIFY(EventTexts::cellDetails(later.record(), *CellAt(later.record(), {3, 2})).contains(QStringLiteral("Wynik poprawiony")));
     }
 
     void countsInTheRoundsBegun()
@@ -285,7 +285,7 @@ private slots:
         QCOMPARE(EventTexts::players(lines[0], true), QStringLiteral("3-7"));
         QCOMPARE(lines[0].cell.round, 3);
         QCOMPARE(EventTexts::score(lines[2].records, lines[2].wrongLines), QStringLiteral("-420"));
-        QCOMPARE(e.session.record().placeOf(lines[0].cell), std::make_pair(1, 3));
+        QCOMPARE(PlaceOf(e.session.record(), lines[0].cell), (GridPlace{1, 3}));
         // Three results are too few to call the West declarer a slip.
         QVERIFY(!lines[2].marked());
 
@@ -416,7 +416,7 @@ private slots:
         std::optional<HeldDatabase> server(std::in_place, ev.bwsPath(), HeldDatabase::Hold::Exclusive);
         QVERIFY(server->isHeld());
         try {
-            ClearResultMark(session, *session.record().cellAt(1, 1));
+            ClearResultMark(session, *CellAt(session.record(), {1, 1}));
             QFAIL("the mark was cleared under the server's lock");
         } catch (const BrixBusyError &) {
             QFAIL("a lock must end in the command's own message");
@@ -429,7 +429,7 @@ private slots:
         auto db = ev.open();
         QCOMPARE(db->queryInt("SELECT COUNT(*) FROM [ReceivedData] WHERE [Processed]<>0"), 1);
         QVERIFY(Journal(TournamentFiles(ev.base(), true)).entries().size() == 1); // the pass, nothing more
-        QVERIFY(ClearResultMark(session, *session.record().cellAt(1, 1)));
+        QVERIFY(ClearResultMark(session, *CellAt(session.record(), {1, 1})));
     }
 };
 

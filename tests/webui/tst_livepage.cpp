@@ -102,6 +102,7 @@ private slots:
         QCOMPARE(board.value("board").toInt(), 1);
         QCOMPARE(board.value("dealer").toString(), QStringLiteral("N"));
         QCOMPARE(board.value("vulnerable").toString(), QStringLiteral("None"));
+        QCOMPARE(board.value("vulnerableText").toString(), QStringLiteral("po partii: nikt"));
         QVERIFY(!board.contains("deal"));
         const QJsonArray results = board.value("results").toArray();
         QCOMPARE(results.size(), 3);

@@ -171,12 +171,12 @@
 
   function dealView(board) {
     var deal = board.deal;
-    var vul = { None: 'nikt', NS: 'NS', EW: 'EW', Both: 'obie' }[board.vulnerable] || board.vulnerable;
+    var vul = board.vulnerableText; // "po partii: obie"
     var parts = [];
     if (deal) {
       parts.push(el('div', { 'class': 'deal' }, [
         hand(deal, 'N', 'n'), hand(deal, 'W', 'w'),
-        el('div', { 'class': 'centre', text: 'rozdaje ' + board.dealer + ', po partii: ' + vul }),
+        el('div', { 'class': 'centre', text: 'rozdaje ' + board.dealer + ', ' + vul }),
         hand(deal, 'E', 'e'), hand(deal, 'S', 's')
       ]));
       if (deal.dd) {
@@ -197,7 +197,7 @@
           (deal.par.contracts.length ? ' (' + deal.par.contracts.join('; ') + ')' : '') }));
       }
     } else {
-      parts.push(el('p', { 'class': 'summary', text: 'Rozdaje ' + board.dealer + ', po partii: ' + vul + '.' }));
+      parts.push(el('p', { 'class': 'summary', text: 'Rozdaje ' + board.dealer + ', ' + vul + '.' }));
     }
     return parts;
   }
