@@ -3,9 +3,11 @@
 
 #include "event/Traveller.h"
 
+#include <QDate>
 #include <QFile>
 #include <QProcess>
 #include <QTest>
+#include <QTime>
 
 namespace {
 ToolRun run(const QStringList &args) { return runTool(QStringLiteral("brixcli"), args); }
@@ -131,6 +133,19 @@ private slots:
                                                  "w tym kolorze (zamienione NS i EW?)"));
         r = run({"traveller", ev.bwsPath(), "99"});
         QVERIFY2(r.exitCode == 1 && r.err.contains("no board 99"), qPrintable(r.describe()));
+
+        // Each table one board of two in its round, entered at 19:05.
+        {
+            auto db = ev.open();
+            db->exec("UPDATE [ReceivedData] SET [DateLog]=?,[TimeLog]=?", {QDate(2026, 12, 18), QTime(19, 5)});
+        }
+        r = run({"pace", ev.bwsPath(), "--at", "2026-12-18 19:20"});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.describe()));
+        QCOMPARE(r.out.split('\n', Qt::SkipEmptyParts),
+                 (QStringList{"1\t1\t1\t1\t2\t15\t0\t", "1\t2\t4\t1\t2\t15\t0\t", "1\t3\t3\t1\t2\t15\t0\t",
+                              "1\t4\t2\t1\t2\t15\t0\t"}));
+        r = run({"pace", ev.bwsPath(), "--at", "19:20"});
+        QVERIFY2(r.exitCode == 2, qPrintable(r.describe()));
 
         r = run({"correct", ev.bwsPath(), "--cell", "2:1", "--declarer", "N"});
         QVERIFY2(r.exitCode == 0, qPrintable(r.describe()));
