@@ -5,6 +5,21 @@
 #include <QDateTime>
 #include <QTest>
 
+namespace {
+const QDateTime Evening(QDate(2026, 12, 18), QTime(19, 0));
+
+// A result of the k-th board (from 1) of a table's round, stored `minute`
+// minutes after 19:00.
+void enter(OpenedEvent &e, int section, int table, int round, int k, int minute, bool erased = false)
+{
+    auto db = e.ev.open();
+    const int board = e.ev.firstBoardOf(e.ev.boardSetAt(table, round)) + k - 1;
+    const qlonglong id = EventFixture::addResult(*db, section, table, round, board, "3 NT", "S", "=", "HK", "", erased);
+    const QDateTime when = Evening.addSecs(60 * minute);
+    db->exec("UPDATE [ReceivedData] SET [DateLog]=?,[TimeLog]=? WHERE [ID]=?", {when.date(), when.time(), id});
+}
+} // namespace
+
 // The room's pace from the terminals' times, as a table of cases. Each event
 // has 4 tables a section playing 4 rounds of 3 boards (board set t + r - 1 at
 // table t in round r); a result is written "section.table.round.k@minute":
@@ -56,24 +71,14 @@ private slots:
         QFETCH(QList<int>, expected);
 
         OpenedEvent e(sections, 4, 4, 3);
-        const QDateTime evening(QDate(2026, 12, 18), QTime(19, 0));
-        {
-            auto db = e.ev.open();
-            for (const QString &r : results.split(' ', Qt::SkipEmptyParts)) {
-                const QStringList at = r.split('@');
-                const QStringList place = at[0].split('.');
-                const int section = place[0].toInt(), t = place[1].toInt(), round = place[2].toInt();
-                const int board = e.ev.firstBoardOf(e.ev.boardSetAt(t, round)) + place[3].toInt() - 1;
-                const bool erased = at[1].endsWith('x');
-                const QDateTime when = evening.addSecs(60 * QString(at[1]).remove('x').toInt());
-                const qlonglong id =
-                    EventFixture::addResult(*db, section, t, round, board, "3 NT", "S", "=", "HK", "", erased);
-                db->exec("UPDATE [ReceivedData] SET [DateLog]=?,[TimeLog]=? WHERE [ID]=?",
-                         {when.date(), when.time(), id});
-            }
+        for (const QString &r : results.split(' ', Qt::SkipEmptyParts)) {
+            const QStringList at = r.split('@');
+            const QStringList place = at[0].split('.');
+            enter(e, place[0].toInt(), place[1].toInt(), place[2].toInt(), place[3].toInt(),
+                  QString(at[1]).remove('x').toInt(), at[1].endsWith('x'));
         }
         e.session.pass();
-        const RoomPace room = PaceOf(e.session.record(), evening.addSecs(60 * now));
+        const RoomPace room = PaceOf(e.session.record(), Evening.addSecs(60 * now));
         QCOMPARE(int(room.tables.size()), 4 * sections);
         const TablePace *p = nullptr;
         for (const TablePace &t : room.tables)
@@ -91,23 +96,14 @@ private slots:
     void theRoom()
     {
         OpenedEvent e(1, 4, 4, 3);
-        const QDateTime evening(QDate(2026, 12, 18), QTime(19, 0));
-        {
-            auto db = e.ev.open();
-            const int minutes[4][3] = {{7, 14, 21}, {8, 16, 24}, {9, 19, 0}, {0, 0, 0}};
-            for (int t = 1; t <= 4; ++t)
-                for (int k = 0; k < 3; ++k)
-                    if (minutes[t - 1][k]) {
-                        const QDateTime when = evening.addSecs(60 * minutes[t - 1][k]);
-                        const qlonglong id = EventFixture::addResult(
-                            *db, 1, t, 1, e.ev.firstBoardOf(e.ev.boardSetAt(t, 1)) + k, "3 NT", "S", "=");
-                        db->exec("UPDATE [ReceivedData] SET [DateLog]=?,[TimeLog]=? WHERE [ID]=?",
-                                 {when.date(), when.time(), id});
-                    }
-        }
-        QCOMPARE(PaceOf(e.session.record(), evening).round, 0); // nothing taken over yet
+        const int minutes[4][3] = {{7, 14, 21}, {8, 16, 24}, {9, 19, 0}, {0, 0, 0}};
+        for (int t = 1; t <= 4; ++t)
+            for (int k = 1; k <= 3; ++k)
+                if (minutes[t - 1][k - 1])
+                    enter(e, 1, t, 1, k, minutes[t - 1][k - 1]);
+        QCOMPARE(PaceOf(e.session.record(), Evening).round, 0); // nothing taken over yet
         e.session.pass();
-        const RoomPace room = PaceOf(e.session.record(), evening.addSecs(60 * 25));
+        const RoomPace room = PaceOf(e.session.record(), Evening.addSecs(60 * 25));
         QCOMPARE(room.round, 1);
         QCOMPARE(room.inRound, 3);
         QCOMPARE(room.finished, 2);
