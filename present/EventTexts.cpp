@@ -3,6 +3,8 @@
 #include "files/results/ResultFiles.h"
 #include "files/tournament/TournamentState.h"
 
+#include <QLocale>
+
 namespace {
 
 QString seatingText(const EventRecord::Seating &s, bool isPairs)
@@ -217,6 +219,26 @@ QString counts(const EventRecord &record)
     if (record.lastPass().isValid())
         text += QStringLiteral(", ") + record.lastPass().toString(QStringLiteral("HH:mm:ss"));
     return text;
+}
+
+QString paceSummary(const RoomPace &room)
+{
+    if (room.round <= 0)
+        return QStringLiteral("Żaden stół nie ma jeszcze wyniku.");
+    QString text = QStringLiteral("Runda %1: rundę skończyło %2 z %3 stołów").arg(room.round).arg(room.finished).arg(room.inRound);
+    if (room.minutesPerBoard)
+        text += QStringLiteral(", %1 min na rozdanie").arg(QLocale(QLocale::Polish).toString(*room.minutesPerBoard, 'f', 1));
+    return text + QLatin1Char('.');
+}
+
+QStringList paceCells(const TablePace &t)
+{
+    return {t.name,
+            QString::number(t.round),
+            QStringLiteral("%1 z %2").arg(t.done).arg(t.boards),
+            t.sinceLast ? QStringLiteral("%1 min temu").arg(*t.sinceLast) : QStringLiteral("brak wyników"),
+            t.behindBoards > 0 ? QStringLiteral("%1 rozd.").arg(t.behindBoards) : QString(),
+            t.behind ? QStringLiteral("za wolno") : QString()};
 }
 
 } // namespace EventTexts

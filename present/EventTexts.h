@@ -1,6 +1,7 @@
 #pragma once
 
 #include "event/EventRecord.h"
+#include "event/Pace.h"
 #include "event/Ranking.h"
 #include "event/Traveller.h"
 
@@ -57,5 +58,12 @@ QString cellDetails(const EventRecord &record, const CellId &cell);
 // The line beside the status: "wyniki: 84/105", with the time of the last
 // pass once there was one: "wyniki: 84/105, 12:03:44".
 QString counts(const EventRecord &record);
+// The room's pace in a line: "Runda 3: rundę skończyło 4 z 7 stołów, 7,5 min
+// na rozdanie.", or that no table has a result yet.
+QString paceSummary(const RoomPace &room);
+// A table's line of the pace: table, round, boards done of the round's,
+// minutes since its last result, boards behind the median table, and
+// "za wolno" for a table behind.
+QStringList paceCells(const TablePace &table);
 
 } // namespace EventTexts

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -220,4 +221,61 @@ void TfrmJournal::reload()
     m_table->horizontalHeader()->setStretchLastSection(true);
     m_table->scrollToBottom();
     m_where->setText(entries.isEmpty() ? QStringLiteral("Dziennik jest jeszcze pusty: %1").arg(path) : path);
+}
+
+PaceDialog::PaceDialog(const EventRecord &record, std::function<QDateTime()> now, QWidget *parent)
+    : QDialog(parent), m_record(record), m_now(std::move(now))
+{
+    if (!m_now)
+        m_now = [] { return QDateTime::currentDateTime(); };
+    setObjectName(QStringLiteral("frmPace"));
+    setWindowTitle(QStringLiteral("Tempo sali"));
+    setFont(dialogFont());
+    m_table = new QTableWidget(0, 6, this);
+    m_table->setObjectName(QStringLiteral("PaceTable"));
+    m_table->setHorizontalHeaderLabels({QStringLiteral("Stół"), QStringLiteral("Runda"), QStringLiteral("Rozdania"),
+                                        QStringLiteral("Ostatni wynik"), QStringLiteral("Za medianą"),
+                                        QStringLiteral("Uwagi")});
+    m_table->verticalHeader()->hide();
+    m_table->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->setSelectionMode(QAbstractItemView::NoSelection);
+    m_table->setFocusPolicy(Qt::NoFocus); // nothing to pick: no cell framed as current
+    m_table->setWordWrap(false);
+    m_summary = new QLabel(this);
+    m_summary->setObjectName(QStringLiteral("PaceSummary"));
+    m_summary->setWordWrap(true);
+    layOut(this, m_table, m_summary);
+    m_timer = new QTimer(this);
+    m_timer->setObjectName(QStringLiteral("PaceTimer"));
+    m_timer->setInterval(30000);
+    connect(m_timer, &QTimer::timeout, this, [this] { reload(); });
+    m_timer->start();
+    connect(&m_record, &EventRecord::changed, this, [this](const EventChange &change) {
+        if (change.counts || change.everyCell || change.rebuilt || !change.cells.empty())
+            reload();
+    });
+    reload();
+    resize(widthFor(m_table, 480, 900), std::clamp(m_table->rowCount() * (fontMetrics().height() + 6) + 110, 240, 640));
+}
+
+void PaceDialog::reload()
+{
+    const RoomPace room = PaceOf(m_record, m_now());
+    m_summary->setText(EventTexts::paceSummary(room));
+    m_table->setRowCount(int(room.tables.size()));
+    for (int i = 0; i < int(room.tables.size()); ++i) {
+        const TablePace &t = room.tables[size_t(i)];
+        const QStringList cells = EventTexts::paceCells(t);
+        for (int c = 0; c < cells.size(); ++c) {
+            auto *item = new QTableWidgetItem(cells.at(c));
+            if (c >= 1 && c <= 4)
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            if (t.behind)
+                item->setBackground(QColor::fromRgb(BehindColour));
+            m_table->setItem(i, c, item);
+        }
+    }
+    m_table->resizeColumnsToContents();
+    m_table->horizontalHeader()->setStretchLastSection(true);
 }

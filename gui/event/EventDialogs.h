@@ -4,6 +4,7 @@
 #include "event/Journal.h"
 #include "event/Traveller.h"
 
+#include <QDateTime>
 #include <QDialog>
 #include <functional>
 #include <vector>
@@ -11,6 +12,7 @@
 class QLabel;
 class QPushButton;
 class QTableWidget;
+class QTimer;
 
 // A board's traveller ("Protokół rozdania 14"): a line per result in Tarn's
 // files, sorted by North-South's score; a line that looks like a slip at a
@@ -75,4 +77,32 @@ private:
     const EventRecord &m_record;
     QTableWidget *m_table = nullptr;
     QLabel *m_where = nullptr;
+};
+
+// The room's pace ("Tempo sali"): a line a table (Stół, Runda, Rozdania,
+// Ostatni wynik, Za medianą, Uwagi), the tables behind painted rose, and the
+// room in "PaceSummary" (the round most tables play, how many finished it,
+// the median minutes a board). From the event's record and the terminals'
+// times; read again when the record changes and every half minute
+// ("PaceTimer", whose tick is reload()), as the minutes go by.
+// Its parts, by object name: "PaceTable", "PaceSummary", "btnClose".
+class PaceDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    static constexpr QRgb BehindColour = TfrmTraveller::MarkedColour;
+
+    // `now` gives the terminals' time (none: the computer's clock).
+    explicit PaceDialog(const EventRecord &record, std::function<QDateTime()> now = {}, QWidget *parent = nullptr);
+    QTableWidget *table() const { return m_table; }
+    QTimer *timer() const { return m_timer; }
+    void reload();
+
+private:
+    const EventRecord &m_record;
+    std::function<QDateTime()> m_now;
+    QTableWidget *m_table = nullptr;
+    QLabel *m_summary = nullptr;
+    QTimer *m_timer = nullptr;
 };

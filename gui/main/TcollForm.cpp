@@ -270,6 +270,11 @@ void TcollForm::buildControls()
     btnDeals->hide();
     connect(btnDeals, &QPushButton::clicked, this, guarded([this] { btnDealsClick(); }));
 
+    btnPace = new QPushButton(QStringLiteral("Tempo sali"), this);
+    btnPace->setObjectName(QStringLiteral("btnPace"));
+    btnPace->hide();
+    connect(btnPace, &QPushButton::clicked, this, guarded([this] { btnPaceClick(); }));
+
     btnLive = new QPushButton(QStringLiteral("Wyniki na żywo"), this);
     btnLive->setObjectName(QStringLiteral("btnLive"));
     btnLive->hide();
@@ -417,6 +422,9 @@ void TcollForm::placeAnchored()
     // The live page under the identifiers: the window's height has room for
     // two rows of buttons only.
     btnLive->setGeometry(GridLeft, below + 31, std::max(150, btnLive->sizeHint().width()), 25);
+    // The pace between them, under "cezarowe".
+    btnPace->setGeometry(btnLive->geometry().right() + 11, below + 31,
+                         std::max(100, btnPace->sizeHint().width()), 25);
     // The counts stand beside the status line, in the strip of the polling
     // controls, on as many lines as the strip needs, ending where it ends.
     const int countsWidth = std::max(40, width() - column - 4);
@@ -509,6 +517,7 @@ void TcollForm::BuildGrid(const QString &bwsPath)
     btnJournal->show();
     btnDeals->show();
     btnLive->show();
+    btnPace->show();
     UpdateCounts();
     ToolButton2->setEnabled(false);
     ToolButton4->setEnabled(false);
@@ -729,6 +738,12 @@ void TcollForm::btnLiveClick()
     m_liveDialog->show();
     m_liveDialog->raise();
     m_liveDialog->activateWindow();
+}
+
+void TcollForm::btnPaceClick()
+{
+    PaceDialog dialog(m_session.record(), {}, this);
+    execModal(dialog);
 }
 
 void TcollForm::btnJournalClick()

@@ -134,6 +134,8 @@ public:
     void btnDealsClick();
     // "Wyniki na żywo": the live results page's dialog, one, not modal.
     void btnLiveClick();
+    // "Tempo sali": which tables are behind (PaceDialog).
+    void btnPaceClick();
     LiveResults &live() { return *m_live; }
     void UpdateCounts();
     // Watching the .bws itself: a change runs a pass shortly after
@@ -191,6 +193,7 @@ private:
     QPushButton *btnJournal = nullptr;
     QPushButton *btnDeals = nullptr;
     QPushButton *btnLive = nullptr;
+    QPushButton *btnPace = nullptr;
     LiveResults *m_live = nullptr;
     QPointer<LivePageDialog> m_liveDialog;
     QTimer *Timer1 = nullptr;

@@ -14,9 +14,7 @@ void enter(OpenedEvent &e, int section, int table, int round, int k, int minute,
 {
     auto db = e.ev.open();
     const int board = e.ev.firstBoardOf(e.ev.boardSetAt(table, round)) + k - 1;
-    const qlonglong id = EventFixture::addResult(*db, section, table, round, board, "3 NT", "S", "=", "HK", "", erased);
-    const QDateTime when = Evening.addSecs(60 * minute);
-    db->exec("UPDATE [ReceivedData] SET [DateLog]=?,[TimeLog]=? WHERE [ID]=?", {when.date(), when.time(), id});
+    EventFixture::addResultAt(*db, section, table, round, board, Evening.addSecs(60 * minute), erased);
 }
 } // namespace
 

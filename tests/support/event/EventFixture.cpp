@@ -76,6 +76,16 @@ qlonglong EventFixture::addResult(BwsDatabase &db, int section, int table, int r
     return db.queryInt(QStringLiteral("SELECT MAX([ID]) FROM [ReceivedData]"));
 }
 
+qlonglong EventFixture::addResultAt(BwsDatabase &db, int section, int table, int round, int board,
+                                    const QDateTime &when, bool erased)
+{
+    const qlonglong id = addResult(db, section, table, round, board, QStringLiteral("3 NT"), QStringLiteral("S"),
+                                   QStringLiteral("="), QStringLiteral("HK"), {}, erased);
+    db.exec(QStringLiteral("UPDATE [ReceivedData] SET [DateLog]=?,[TimeLog]=? WHERE [ID]=?"),
+            {when.date(), when.time(), id});
+    return id;
+}
+
 qint16 EventFixture::scoreAt(int record) const
 {
     const QByteArray bytes = readFileBytes(scorePath());

@@ -3,6 +3,7 @@
 #include "bws/BwsDatabase.h"
 #include "files/tournament/TournamentState.h"
 
+#include <QDateTime>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -35,6 +36,9 @@ public:
     static qlonglong addResult(BwsDatabase &db, int section, int table, int round, int board, const QString &contract,
                                const QString &declarer, const QString &result, const QString &lead = {},
                                const QString &remarks = {}, bool erased = false);
+    // A "3 NT S =" the terminal stored at `when` (DateLog, TimeLog).
+    static qlonglong addResultAt(BwsDatabase &db, int section, int table, int round, int board, const QDateTime &when,
+                                 bool erased = false);
 
     // The score word and contract record at a 0-based record of the files.
     qint16 scoreAt(int record) const;
