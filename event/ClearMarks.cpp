@@ -15,8 +15,7 @@ bool ClearResultMark(EventSession &session, const CellId &cell)
         if (!shownResult)
             return false;
         // The result shown there: the commands act on its round.
-        CellId shown = cell;
-        shown.round = shownResult->cell.round;
+        const CellId shown = shownResult->cell;
         JournalEntry entry = NewJournalEntry(JournalKind::MarkCleared,
                                              JournalCell(c.record.tableName(shown), shown.board, shown.round),
                                              shownResult->id);

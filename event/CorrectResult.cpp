@@ -11,8 +11,7 @@ Correction CorrectResult(EventSession &session, const CellId &cell, const std::f
         if (!shownResult)
             return Correction::NothingToCorrect;
         // The result shown there: the correction starts from its round.
-        CellId shown = cell;
-        shown.round = shownResult->cell.round;
+        const CellId shown = shownResult->cell;
         const std::optional<CorrectionSession> begun =
             c.patiently([&] { return BeginCorrection(c.state, c.db, shown); });
         if (!begun)
