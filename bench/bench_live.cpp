@@ -8,11 +8,15 @@
 //  (b) with 300 clients, a process of their own, each waiting for the next
 //      change (GET /api/live?after=): the same times, then the time from the
 //      start of a pass to each client having its result (median, 99th
-//      percentile, worst), and brix's processor time and memory meanwhile.
-// BENCH_LIVE_CLIENTS (300), BENCH_LIVE_RESULTS (30 per run) and
-// BENCH_LIVE_GAP_MS (1000) change the figures' ground.
+//      percentile, worst), and brix's processor time and memory meanwhile;
+//      5 of the clients besides are the director's phones on the director's
+//      page (its token exchanged for the cookie, then waiting for the next
+//      change of the director's document), their times told apart.
+// BENCH_LIVE_CLIENTS (300), BENCH_LIVE_DIRECTORS (5), BENCH_LIVE_RESULTS (30
+// per run) and BENCH_LIVE_GAP_MS (1000) change the figures' ground.
 //
-// Started as `bench_live --clients N --port P --seconds S` it is the clients.
+// Started as `bench_live --clients N --directors D --port P --seconds S` it
+// is the clients (the director's address in BENCH_LIVE_DIRECTOR_TOKEN).
 #include "bench/support/BenchEvent.h"
 #include "bench/support/Figures.h"
 
@@ -30,6 +34,8 @@
 #include <QTcpSocket>
 #include <QTextStream>
 #include <QTimer>
+#include <QUrl>
+#include <QUrlQuery>
 #include <algorithm>
 #include <chrono>
 #include <map>
@@ -62,7 +68,8 @@ int intFromEnvironment(const char *name, int fallback)
 class Phone : public QObject
 {
 public:
-    Phone(int index, quint16 port, QTextStream &log) : m_index(index), m_port(port), m_log(log)
+    Phone(int index, quint16 port, QTextStream &log, const QByteArray &directorToken = {})
+        : m_index(index), m_port(port), m_log(log), m_token(directorToken)
     {
         connect(&m_socket, &QTcpSocket::connected, this, [this] { ask(); });
         connect(&m_socket, &QTcpSocket::readyRead, this, [this] { read(); });
@@ -78,10 +85,17 @@ private:
     void dial() { m_socket.connectToHost(QStringLiteral("127.0.0.1"), m_port); }
     void ask()
     {
-        QByteArray target = "/api/live";
+        const bool director = !m_token.isEmpty();
+        if (director && m_cookie.isEmpty()) {
+            m_socket.write("GET /sedzia/?t=" + m_token + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+            return;
+        }
+        QByteArray target = director ? "/sedzia/api/live" : "/api/live";
         if (!m_version.isEmpty())
             target += "?after=" + m_version;
-        m_socket.write("GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nAccept: application/json\r\n\r\n");
+        const QByteArray cookie = director ? "Cookie: " + m_cookie + "\r\n" : QByteArray();
+        m_socket.write("GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nAccept: application/json\r\n" + cookie
+                       + "\r\n");
     }
     void read()
     {
@@ -91,9 +105,12 @@ private:
             if (headEnd < 0)
                 return;
             qsizetype length = 0;
-            for (const QByteArray &line : m_buffer.left(headEnd).split('\n'))
+            for (const QByteArray &line : m_buffer.left(headEnd).split('\n')) {
                 if (line.toLower().startsWith("content-length:"))
                     length = line.mid(15).trimmed().toLongLong();
+                if (line.toLower().startsWith("set-cookie:"))
+                    m_cookie = line.mid(11).trimmed().split(';').first();
+            }
             if (m_buffer.size() < headEnd + 4 + length)
                 return;
             const QByteArray body = m_buffer.mid(headEnd + 4, length);
@@ -102,7 +119,7 @@ private:
             const QByteArray version = QJsonDocument::fromJson(body).object().value(QStringLiteral("version")).toString().toUtf8();
             if (!version.isEmpty() && version != m_version) {
                 m_version = version;
-                m_log << "v " << version << ' ' << m_index << ' ' << at << '\n';
+                m_log << (m_token.isEmpty() ? "v " : "d ") << version << ' ' << m_index << ' ' << at << '\n';
                 m_log.flush(); // the benchmark ends this process by killing it
             }
             ask();
@@ -115,14 +132,19 @@ private:
     QTcpSocket m_socket;
     QByteArray m_buffer;
     QByteArray m_version;
+    QByteArray m_token;  // the director's phone: the token of its address
+    QByteArray m_cookie; // and the cookie it was given for it
 };
 
-int runClients(int count, quint16 port, int seconds)
+int runClients(int count, int directors, quint16 port, int seconds)
 {
     QTextStream log(stdout);
     std::vector<std::unique_ptr<Phone>> phones;
     for (int i = 0; i < count; ++i)
         phones.push_back(std::make_unique<Phone>(i, port, log));
+    const QByteArray token = qgetenv("BENCH_LIVE_DIRECTOR_TOKEN");
+    for (int i = 0; i < directors; ++i)
+        phones.push_back(std::make_unique<Phone>(count + i, port, log, token));
     QTimer ready;
     QObject::connect(&ready, &QTimer::timeout, [&] {
         if (std::all_of(phones.begin(), phones.end(), [](const auto &p) { return p->hasFirst(); })) {
@@ -233,6 +255,7 @@ QString ms(double v) { return QString::number(v, 'f', 2); }
 int runBenchmark(const QString &self)
 {
     const int clients = intFromEnvironment("BENCH_LIVE_CLIENTS", 300);
+    const int directors = intFromEnvironment("BENCH_LIVE_DIRECTORS", 5);
     const int results = intFromEnvironment("BENCH_LIVE_RESULTS", 30);
     const int gapMs = intFromEnvironment("BENCH_LIVE_GAP_MS", 1000);
 
@@ -263,7 +286,12 @@ int runBenchmark(const QString &self)
     const double memoryBefore = residentMiB();
     QProcess phones;
     const int seconds = results * gapMs / 1000 + 30;
-    phones.start(self, {QStringLiteral("--clients"), QString::number(clients), QStringLiteral("--port"),
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("BENCH_LIVE_DIRECTOR_TOKEN"),
+                       QUrlQuery(QUrl(crowded.live.directorUrl())).queryItemValue(QStringLiteral("t")));
+    phones.setProcessEnvironment(environment);
+    phones.start(self, {QStringLiteral("--clients"), QString::number(clients), QStringLiteral("--directors"),
+                        QString::number(directors), QStringLiteral("--port"),
                         QString::number(crowded.live.server().port()), QStringLiteral("--seconds"),
                         QString::number(seconds)});
     if (!phones.waitForStarted())
@@ -294,14 +322,14 @@ int runBenchmark(const QString &self)
     phones.waitForFinished();
     clientLog += phones.readAllStandardOutput();
 
-    std::vector<double> delivery;
+    std::vector<double> delivery, directorDelivery;
     for (const QByteArray &line : clientLog.split('\n')) {
         const QList<QByteArray> parts = line.split(' ');
-        if (parts.size() != 4 || parts[0] != "v")
+        if (parts.size() != 4 || (parts[0] != "v" && parts[0] != "d"))
             continue;
         const auto it = busy.passStarted.find(parts[1]);
         if (it != busy.passStarted.end())
-            delivery.push_back(double(parts[3].toLongLong() - it->second) / 1000.0);
+            (parts[0] == "v" ? delivery : directorDelivery).push_back(double(parts[3].toLongLong() - it->second) / 1000.0);
     }
     const auto passLine = [](const RunFigures &f) {
         return QStringLiteral("%1 passes, pass median %2 ms (worst %3; its thread's processor time median %4 ms), "
@@ -322,6 +350,10 @@ int runBenchmark(const QString &self)
         << ms(percentile(delivery, 0.99)) << " ms, worst " << ms(percentile(delivery, 1)) << " ms ("
         << delivery.size() << " of " << busy.passStarted.size() * size_t(clients)
         << " deliveries seen; a client still reading one change skips to the newest)\n";
+    if (directors > 0)
+        out << "    and to a director's phone (" << directors << " on the director's page): median "
+            << ms(median(directorDelivery)) << " ms, worst " << ms(percentile(directorDelivery, 1)) << " ms ("
+            << directorDelivery.size() << " of " << busy.passStarted.size() * size_t(directors) << " seen)\n";
     out << "    brix's processor time over the run: " << ms(processorAll) << " ms in all, of which passes and "
         << "documents " << ms(alone.processor) << " ms without clients and " << ms(busy.processor)
         << " ms with; the rest is serving the clients and waiting\n";
@@ -341,6 +373,7 @@ int main(int argc, char **argv)
     try {
         if (clients > 0)
             return runClients(args.value(clients + 1).toInt(),
+                              args.value(args.indexOf(QStringLiteral("--directors")) + 1).toInt(),
                               quint16(args.value(args.indexOf(QStringLiteral("--port")) + 1).toUInt()),
                               args.value(args.indexOf(QStringLiteral("--seconds")) + 1).toInt());
         return runBenchmark(app.applicationFilePath());

@@ -91,6 +91,12 @@ const EventRecord::CellResult *EventRecord::result(const CellId &cell) const
     return resultAt(PlaceOf(*this, cell));
 }
 
+bool EventRecord::erased(const CellId &cell) const
+{
+    const GridPlace place = PlaceOf(*this, cell);
+    return m_cells.count(place) > 0 && !m_grid.round(place.column, place.row);
+}
+
 std::optional<EventRecord::Seating> EventRecord::seatingAt(GridPlace place) const
 {
     const RoundDataRow *seat = seatingRow(place, m_grid.round(place.column, place.row));

@@ -101,6 +101,9 @@ public:
     const CellResult *result(const CellId &cell) const;
     // Who plays the cell's board there; nothing outside the movement.
     std::optional<Seating> seating(const CellId &cell) const;
+    // A result was placed where `cell` stands and none shows now: erased at
+    // the terminal, or taken out by a command until the next pass.
+    bool erased(const CellId &cell) const;
     // Every result the grid shows, in the grid's order (by board, then table).
     std::vector<const CellResult *> shownResults() const;
     // The cell's table (its section and table alone) as the grid's row

@@ -37,14 +37,15 @@ RoomPace PaceOf(const EventRecord &record, const QDateTime &now)
         return room;
     using Table = std::pair<int32_t, int32_t>; // section, table
     // The movement: every table's rounds, and its boards in each.
-    std::map<Table, std::map<int32_t, int>> boardsIn;
+    std::map<Table, std::map<int32_t, std::vector<int32_t>>> boardsIn;
     for (const RoundDataRow *r : record.movement().rows()) {
         if (r->section <= 0 || r->table <= 0 || r->round <= 0)
             continue;
-        const int boards = r->lowBoard && r->highBoard && *r->highBoard >= *r->lowBoard
-            ? int(std::min<int64_t>(*r->highBoard - *r->lowBoard + 1, 1000))
-            : 0;
-        boardsIn[{r->section, r->table}].emplace(r->round, boards);
+        std::vector<int32_t> boards;
+        if (r->lowBoard && r->highBoard)
+            for (int64_t b = *r->lowBoard; b <= *r->highBoard && b - *r->lowBoard < 1000; ++b)
+                boards.push_back(int32_t(b));
+        boardsIn[{r->section, r->table}].emplace(r->round, std::move(boards));
     }
     // The results in Tarn's files, by table and round.
     std::map<Table, std::map<int32_t, RoundSeen>> seen;
@@ -94,8 +95,9 @@ RoomPace PaceOf(const EventRecord &record, const QDateTime &now)
         } else {
             p.round = rounds.begin()->first;
         }
-        const auto b = rounds.find(p.round);
-        p.boards = b != rounds.end() ? b->second : 0;
+        if (const auto b = rounds.find(p.round); b != rounds.end())
+            p.roundBoards = b->second;
+        p.boards = int(p.roundBoards.size());
         if (p.started)
             ++tablesIn[p.round];
         room.tables.push_back(p);
@@ -114,14 +116,20 @@ RoomPace PaceOf(const EventRecord &record, const QDateTime &now)
     for (const TablePace &p : room.tables)
         if (p.started)
             doneIn[p.round].push_back(p.done);
+    const auto roomDone = doneIn.find(room.round);
     for (TablePace &p : room.tables) {
-        // Against the tables that play its round; a table yet to start whose
-        // first round the room has left is a whole round behind.
-        const auto peers = doneIn.find(p.round);
-        if (peers != doneIn.end())
+        if (p.round < room.round) {
+            // Left behind by the room: what it has yet to play of its round
+            // and of the rounds between, and what the room's median table
+            // has played of the room's round.
+            const auto &rounds = boardsIn.at({p.section, p.table});
+            p.behindBoards = std::max(0, p.boards - p.done) + lowerMedian(roomDone->second);
+            for (auto r = rounds.upper_bound(p.round); r != rounds.end() && r->first < room.round; ++r)
+                p.behindBoards += int(r->second.size());
+        } else if (const auto peers = doneIn.find(p.round); peers != doneIn.end()) {
+            // Against the tables that play its round.
             p.behindBoards = std::max(0, lowerMedian(peers->second) - p.done);
-        else if (!p.started && room.round > p.round)
-            p.behindBoards = p.boards;
+        }
         if (p.behindBoards > 0 && room.minutesPerBoard)
             p.behindMinutes = int(std::lround(p.behindBoards * *room.minutesPerBoard));
         // A table that finished its round waits for the move: not silent.

@@ -19,12 +19,15 @@ struct TablePace
     bool started = false;   // it has a result
     int done = 0;           // boards of that round with a result in Tarn's files
     int boards = 0;         // boards the movement gives it in that round
+    std::vector<int32_t> roundBoards; // their printed numbers, in order
     // Minutes since its round's first result and since its last; none
     // before its first result (never a made-up time).
     std::optional<int> sinceRoundStart;
     std::optional<int> sinceLast;
     // Behind the median table of the same round: by boards (0 when level or
-    // ahead) and the minutes those boards take the room.
+    // ahead) and the minutes those boards take the room. A table still in an
+    // earlier round than the room's counts the boards it has left up to the
+    // room's round and those the room's median table has played of it.
     int behindBoards = 0;
     std::optional<int> behindMinutes;
     // More than one board behind, or silent in the middle of its round for

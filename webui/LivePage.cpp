@@ -3,94 +3,22 @@
 #include "event/EventRecord.h"
 #include "files/tournament/TournamentState.h"
 #include "present/EventTexts.h"
+#include "webui/DirectorPage.h"
+#include "webui/PageJson.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
-#include <cmath>
+
+using namespace PageJson;
 
 namespace {
-
-double twoDecimals(double v)
-{
-    return std::round(v * 100.0) / 100.0;
-}
-
-QByteArray compact(const QJsonObject &o)
-{
-    return QJsonDocument(o).toJson(QJsonDocument::Compact);
-}
-
-QString scoringName(Scoring s)
-{
-    return s == Scoring::Matchpoints ? QStringLiteral("mp") : QStringLiteral("imp");
-}
-
-// A side of a line: a pair's number, or in an individual event the two players'.
-QJsonValue side(const std::vector<int32_t> &players)
-{
-    if (players.size() == 1)
-        return players[0];
-    QJsonArray a;
-    for (const int32_t p : players)
-        a.append(p);
-    return a;
-}
-
-QJsonObject dealJson(const BoardDeal &d)
-{
-    static const char *const seats[] = {"N", "E", "S", "W"};
-    QJsonObject hands;
-    for (int h = 0; h < 4; ++h) {
-        QJsonArray suits;
-        for (int s = 0; s < 4; ++s)
-            suits.append(suitText(d.deal.at(Seat(h), Suit(s))));
-        hands.insert(QLatin1String(seats[h]), suits);
-    }
-    QJsonObject deal{{QStringLiteral("hands"), hands}};
-    if (d.dd) {
-        static const char *const strains[] = {"S", "H", "D", "C", "NT"};
-        QJsonObject dd;
-        for (int h = 0; h < 4; ++h) {
-            QJsonObject row;
-            for (int s = 0; s < 5; ++s)
-                row.insert(QLatin1String(strains[s]), d.dd->at(Strain(s), Seat(h)));
-            dd.insert(QLatin1String(seats[h]), row);
-        }
-        deal.insert(QStringLiteral("dd"), dd);
-    }
-    if (d.par) {
-        QJsonArray contracts;
-        for (const ParContract &c : d.par->contracts)
-            contracts.append(EventTexts::parContract(c));
-        deal.insert(QStringLiteral("par"),
-                    QJsonObject{{QStringLiteral("score"), d.par->score}, {QStringLiteral("contracts"), contracts}});
-    }
-    return deal;
-}
-
-QString adjustedText(const TravellerLine &l)
-{
-    if (l.nsScore)
-        return QString();
-    const std::optional<std::pair<int, int>> a = AdjustedPercents(l.records);
-    return a ? QStringLiteral("%1%-%2%").arg(a->first).arg(a->second) : QString();
-}
-
-QJsonValue orNull(const std::optional<int32_t> &v)
-{
-    return v ? QJsonValue(*v) : QJsonValue(QJsonValue::Null);
-}
 
 void putValue(QJsonObject &o, Scoring scoring, double value)
 {
     o.insert(scoring == Scoring::Matchpoints ? QStringLiteral("percent") : QStringLiteral("imps"), twoDecimals(value));
 }
-
-} // namespace
-
-namespace {
 
 // Where each pair (player) stands in the ranking.
 struct Standing
@@ -136,24 +64,7 @@ LiveBoardPart boardPart(const EventRecord &record, const ScoredBoard &b, const L
         const ScoredResult &s = b.scores[i];
         const LineSides sides = SidesOf(l, isPairs);
         const QString adjusted = adjustedText(l);
-        QJsonObject line{{QStringLiteral("table"), l.table.trimmed()},
-                         {QStringLiteral("round"), l.cell.round},
-                         {QStringLiteral("ns"), side(sides.ns)},
-                         {QStringLiteral("ew"), side(sides.ew)},
-                         {QStringLiteral("contract"), l.contract},
-                         {QStringLiteral("declarer"), l.declarer},
-                         {QStringLiteral("result"), l.result},
-                         {QStringLiteral("lead"), l.lead},
-                         {QStringLiteral("score"), orNull(l.nsScore)}};
-        if (!adjusted.isEmpty())
-            line.insert(QStringLiteral("adjusted"), adjusted);
-        if (s.scored) {
-            line.insert(QStringLiteral("mpNs"), twoDecimals(s.mpNs));
-            line.insert(QStringLiteral("mpEw"), twoDecimals(s.mpEw));
-            line.insert(QStringLiteral("impNs"), twoDecimals(s.impNs));
-            line.insert(QStringLiteral("impEw"), twoDecimals(s.impEw));
-        }
-        results.append(line);
+        results.append(resultLine(l, s, isPairs));
 
         for (const bool north : {true, false}) {
             const std::vector<int32_t> &own = north ? sides.ns : sides.ew;
@@ -182,19 +93,15 @@ LiveBoardPart boardPart(const EventRecord &record, const ScoredBoard &b, const L
                     part.pairLines[p].append(mine);
         }
     }
-    QJsonObject board{{QStringLiteral("board"), b.board},
-                      {QStringLiteral("dealer"), QString(seatLetter(record.dealerOf(b.board)))},
-                      {QStringLiteral("vulnerable"), vulnerabilityCode(record.vulnerabilityOf(b.board))},
-                      {QStringLiteral("vulnerableText"), EventTexts::vulnerability(record.vulnerabilityOf(b.board))},
-                      {QStringLiteral("results"), results}};
-    if (const BoardDeal *d = record.deal(b.board))
-        board.insert(QStringLiteral("deal"), dealJson(*d));
+    QJsonObject board = boardHead(record, b.board);
+    board.insert(QStringLiteral("results"), results);
     part.document = compact(board);
     return part;
 }
 
-QJsonObject progressJson(const EventRecord &record, const Ranking &ranking, int finished, const QDateTime &lastResult)
+QJsonObject progressJson(const EventRecord &record, const Ranking &ranking, int finished, const LiveContext &context)
 {
+    const QDateTime &lastResult = context.lastResult;
     const EventRecord::Counts counts = record.counts();
     int begun = 0;
     int event = 0;
@@ -203,7 +110,7 @@ QJsonObject progressJson(const EventRecord &record, const Ranking &ranking, int 
         for (const TravellerLine &l : b.lines)
             begun = std::max(begun, l.cell.round);
     }
-    return QJsonObject{
+    QJsonObject progress{
         {QStringLiteral("rounds"),
          QJsonObject{{QStringLiteral("begun"), begun}, {QStringLiteral("total"), record.state().roundCount}}},
         {QStringLiteral("results"), QJsonObject{{QStringLiteral("in"), counts.taken},
@@ -213,6 +120,13 @@ QJsonObject progressJson(const EventRecord &record, const Ranking &ranking, int 
                                                {QStringLiteral("total"), int(ranking.boards.size())}}},
         {QStringLiteral("lastResult"), lastResult.isValid() ? QJsonValue(lastResult.toString(QStringLiteral("HH:mm:ss")))
                                                             : QJsonValue(QJsonValue::Null)}};
+    // How many tables finished the round most of them play: what the room
+    // waits for before the move.
+    if (context.pace && context.pace->round > 0)
+        progress.insert(QStringLiteral("tables"), QJsonObject{{QStringLiteral("round"), context.pace->round},
+                                                              {QStringLiteral("finished"), context.pace->finished},
+                                                              {QStringLiteral("playing"), context.pace->inRound}});
+    return progress;
 }
 
 } // namespace
@@ -267,8 +181,10 @@ std::shared_ptr<LiveDocuments> MakeLiveDocuments(const EventRecord &record, cons
         docs->pair[number] = compact(pair);
     }
 
-    const QJsonObject progress = progressJson(record, ranking, int(finished.size()), context.lastResult);
+    const QJsonObject progress = progressJson(record, ranking, int(finished.size()), context);
     docs->progress = compact(progress);
+    if (context.director && context.pace)
+        docs->director = MakeDirectorDocument(record, ranking, *context.pace, options, context, progress);
     docs->live = compact(QJsonObject{{QStringLiteral("version"), QString::fromLatin1(context.version)},
                                      {QStringLiteral("title"), context.title},
                                      {QStringLiteral("pairs"), st.isPairs},

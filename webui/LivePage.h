@@ -1,5 +1,6 @@
 #pragma once
 
+#include "event/Pace.h"
 #include "event/Ranking.h"
 #include "webui/LiveServer.h"
 
@@ -29,6 +30,10 @@ struct LiveContext
     QString title;        // the tournament's name: "LIGA"
     QDateTime lastResult; // when a pass last took a result; null before
     QByteArray version;   // the documents' version
+    // The room's pace now, when known: the progress says how many tables
+    // finished the round, and the director's document shows it whole.
+    const RoomPace *pace = nullptr;
+    bool director = false; // make the director's document too (it needs the pace)
 };
 
 // A finished board's part of the documents: its traveller, and its lines as
@@ -54,8 +59,11 @@ using LiveBoardParts = std::map<int32_t, LiveBoardPart>;
 //                   "round", "table", "side" ("NS"|"EW"), "against", "contract", "declarer",
 //                   "result", "lead", "score" (the pair's own), "adjusted", "percent"|"imps"}]}
 //   /api/progress  {"rounds": {"begun", "total"}, "results": {"in", "expected", "event"},
-//                   "boards": {"finished", "total"}, "lastResult": "12:03:44"|null}
+//                   "boards": {"finished", "total"}, "lastResult": "12:03:44"|null,
+//                   "tables" (with the pace): {"round", "finished", "playing"}}
 //   /api/live      {"version", "title", "pairs", "scoring", "ranking", "progress", "boards"}
+//
+//   /sedzia/api/live  the director's document (DirectorPage.h), with the context's `director`
 //
 // In an individual event "ns", "ew" and "against" are pairs of player
 // numbers. A board's traveller, and a pair's line of it, appear only once the

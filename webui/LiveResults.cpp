@@ -2,6 +2,7 @@
 
 #include "base/BrixError.h"
 #include "event/EventRecord.h"
+#include "event/Pace.h"
 #include "files/tournament/TournamentState.h"
 
 #include <QFileInfo>
@@ -16,6 +17,10 @@ LiveResults::LiveResults(const EventRecord &record, QObject *parent) : QObject(p
     m_publish->setSingleShot(true);
     m_publish->setInterval(0);
     connect(m_publish, &QTimer::timeout, this, [this] { publishNow(); });
+    m_paceTimer = new QTimer(this);
+    m_paceTimer->setObjectName(QStringLiteral("LivePace"));
+    m_paceTimer->setInterval(30 * 1000);
+    connect(m_paceTimer, &QTimer::timeout, this, [this] { publishNow(); });
     connect(&m_record, &EventRecord::changed, this, [this](const EventChange &change) {
         if (!change.cells.empty() || change.everyCell)
             m_lastResult = QDateTime::currentDateTime();
@@ -38,13 +43,18 @@ void LiveResults::start(const LiveServer::Options &options)
     m_everyBoard = true;
     if (!m_lastResult.isValid() && m_record.counts().taken > 0)
         m_lastResult = m_record.lastPass();
-    m_server.start(options);
+    LiveServer::Options withDirector = options;
+    withDirector.directorToken = MakeDirectorSecret();
+    withDirector.directorCookie = MakeDirectorSecret();
+    m_server.start(withDirector);
     publishNow();
+    m_paceTimer->start();
 }
 
 void LiveResults::stop()
 {
     m_publish->stop();
+    m_paceTimer->stop();
     m_server.stop();
 }
 
@@ -63,6 +73,9 @@ void LiveResults::publishNow()
     context.title = QFileInfo(m_record.state().tournamentBase).fileName();
     context.lastResult = m_lastResult;
     context.version = m_run + '-' + QByteArray::number(++m_serial);
+    const RoomPace pace = PaceOf(m_record, m_paceClock ? m_paceClock() : QDateTime::currentDateTime());
+    context.pace = &pace;
+    context.director = m_server.running();
     m_documents = MakeLiveDocuments(m_record, m_options, context, &m_parts, m_everyBoard ? nullptr : &m_changedBoards);
     m_everyBoard = false;
     m_changedBoards.clear();

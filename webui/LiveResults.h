@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <set>
 
@@ -26,11 +27,14 @@ public:
     ~LiveResults() override;
 
     // Turns the page on at an address and port (publishing at once), or
-    // off. Throws BrixError when it cannot listen there.
+    // off. Throws BrixError when it cannot listen there. Each start makes
+    // the director's page a new token (what the options hold is not used).
     void start(const LiveServer::Options &options);
     void stop();
     bool running() const { return m_server.running(); }
     QString url() const { return m_server.url(); }
+    // The director's address, token included; empty while off.
+    QString directorUrl() const { return m_server.directorUrl(); }
     const LiveServer &server() const { return m_server; }
 
     const LiveOptions &options() const { return m_options; }
@@ -43,6 +47,12 @@ public:
     std::shared_ptr<const LiveDocuments> documents() const { return m_documents; }
     // The timer that waits for the thread to be free, for tests.
     QTimer *publishTimer() const { return m_publish; }
+    // The pace's clock: publishes again every half minute while on, since a
+    // table falls behind by standing still (its handler is publishNow).
+    QTimer *paceTimer() const { return m_paceTimer; }
+    // The terminals' time the pace is counted to; the computer's clock when
+    // none is set (tests set one).
+    void setPaceClock(std::function<QDateTime()> clock) { m_paceClock = std::move(clock); }
 
 signals:
     void published();
@@ -52,6 +62,8 @@ private:
     LiveServer m_server;
     LiveOptions m_options;
     QTimer *m_publish = nullptr;
+    QTimer *m_paceTimer = nullptr;
+    std::function<QDateTime()> m_paceClock;
     std::shared_ptr<const LiveDocuments> m_documents;
     QByteArray m_run; // this run's mark in every version
     uint64_t m_serial = 0;

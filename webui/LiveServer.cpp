@@ -1,8 +1,10 @@
 #include "webui/LiveServer.h"
 
 #include "base/BrixError.h"
+#include "webui/QrCode.h"
 
 #include <QFile>
+#include <QRandomGenerator>
 #include <QUrl>
 
 #include <microhttpd.h>
@@ -64,6 +66,13 @@ struct Request
     bool waited = false;  // it waited for new documents: the next call answers
 };
 
+// Wrong tokens from one address, and until when its tokens are not looked at.
+struct Guesses
+{
+    int wrong = 0;
+    std::chrono::steady_clock::time_point pausedUntil{};
+};
+
 QByteArray readAsset(const QString &name)
 {
     QFile f(QStringLiteral(":/webui/") + name);
@@ -88,6 +97,55 @@ std::optional<int32_t> pathNumber(const char *text)
     return v;
 }
 
+// Whether `given` is the secret, in a time that does not tell how much of it
+// matched (only the secret's length, which is no secret).
+bool sameSecret(const char *given, const QByteArray &secret)
+{
+    if (!given || secret.isEmpty())
+        return false;
+    const size_t n = std::strlen(given);
+    unsigned char diff = n == size_t(secret.size()) ? 0 : 1;
+    for (qsizetype i = 0; i < secret.size(); ++i)
+        diff |= static_cast<unsigned char>((size_t(i) < n ? given[i] : 0) ^ secret[i]);
+    return diff == 0;
+}
+
+// The client's address as bytes (4 or 16), what the guesses are counted by.
+std::string clientAddress(MHD_Connection *c)
+{
+    const MHD_ConnectionInfo *info = MHD_get_connection_info(c, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
+    if (!info || !info->client_addr)
+        return {};
+    const sockaddr *a = info->client_addr;
+    if (a->sa_family == AF_INET) {
+        const auto *in4 = reinterpret_cast<const sockaddr_in *>(a);
+        return std::string(reinterpret_cast<const char *>(&in4->sin_addr), sizeof in4->sin_addr);
+    }
+    if (a->sa_family == AF_INET6) {
+        const auto *in6 = reinterpret_cast<const sockaddr_in6 *>(a);
+        return std::string(reinterpret_cast<const char *>(&in6->sin6_addr), sizeof in6->sin6_addr);
+    }
+    return {};
+}
+
+// The page's address as a QR code to show on the projector, in SVG.
+QByteArray qrSvg(const QString &url)
+{
+    const QrCode qr = MakeQrCode(url.toUtf8());
+    constexpr int quiet = 4;
+    const int side = qr.size + 2 * quiet;
+    QByteArray svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 " + QByteArray::number(side) + ' '
+        + QByteArray::number(side) + "\" shape-rendering=\"crispEdges\"><rect width=\"100%\" height=\"100%\" "
+        "fill=\"#fff\"/><path fill=\"#000\" d=\"";
+    for (int y = 0; y < qr.size; ++y)
+        for (int x = 0; x < qr.size; ++x)
+            if (qr.at(x, y))
+                svg += 'M' + QByteArray::number(x + quiet) + ' ' + QByteArray::number(y + quiet) + "h1v1h-1z";
+    return svg + "\"/></svg>";
+}
+
+constexpr char NotFound[] = "Nie ma takiej strony.\n";
+
 } // namespace
 
 struct LiveServer::Impl
@@ -95,7 +153,10 @@ struct LiveServer::Impl
     MHD_Daemon *daemon = nullptr;
     Options options;
     quint16 port = 0;
-    std::map<std::string, Asset> assets;
+    std::map<std::string, Asset> assets;         // the room's page
+    std::map<std::string, Asset> directorAssets; // under /sedzia/
+    std::map<std::string, Guesses> guesses;      // by the client's address, under the mutex
+    QByteArray qr;                               // /qr.svg, under the mutex
 
     mutable std::mutex mutex;
     Held documents;
@@ -164,8 +225,13 @@ struct LiveServer::Impl
 
     MHD_Result route(MHD_Connection *c, const char *url, Request *r)
     {
+        static constexpr char directorPrefix[] = "/sedzia/";
+        if (std::strncmp(url, directorPrefix, sizeof directorPrefix - 1) == 0)
+            return director(c, url + sizeof directorPrefix - 2, r);
         if (const auto a = assets.find(url); a != assets.end())
             return send(c, MHD_HTTP_OK, a->second.body, a->second.type, "no-cache", nullptr);
+        if (std::strcmp(url, "/qr.svg") == 0)
+            return qrCode(c);
 
         Held docs;
         {
@@ -205,7 +271,97 @@ struct LiveServer::Impl
                 if (const auto p = docs->pair.find(*n); p != docs->pair.end())
                     return json(c, docs, p->second);
         }
-        return plain(c, MHD_HTTP_NOT_FOUND, "Nie ma takiej strony.\n");
+        return plain(c, MHD_HTTP_NOT_FOUND, NotFound);
+    }
+
+    // The director's paths, `path` from the slash after /sedzia. Nothing of
+    // them is answered, or told apart from an unknown path, without the
+    // cookie; the token is looked at on /sedzia/ alone.
+    MHD_Result director(MHD_Connection *c, const char *path, Request *r)
+    {
+        const char *token = MHD_lookup_connection_value(c, MHD_GET_ARGUMENT_KIND, "t");
+        if (token && std::strcmp(path, "/") == 0)
+            return tokenAccepted(c, token) ? letIn(c) : plain(c, MHD_HTTP_NOT_FOUND, NotFound);
+        if (!sameSecret(MHD_lookup_connection_value(c, MHD_COOKIE_KIND, DirectorCookie), options.directorCookie))
+            return plain(c, MHD_HTTP_NOT_FOUND, NotFound);
+        if (const auto a = directorAssets.find(path); a != directorAssets.end())
+            return send(c, MHD_HTTP_OK, a->second.body, a->second.type, "no-store", nullptr);
+        if (std::strcmp(path, "/api/live") != 0)
+            return plain(c, MHD_HTTP_NOT_FOUND, NotFound);
+        Held docs;
+        {
+            std::lock_guard lock(mutex);
+            docs = documents;
+        }
+        if (!docs || docs->director.isEmpty())
+            return plain(c, MHD_HTTP_SERVICE_UNAVAILABLE, "Wyniki jeszcze się nie wczytały.\n");
+        const char *after = MHD_lookup_connection_value(c, MHD_GET_ARGUMENT_KIND, "after");
+        if (after && !r->waited && wait(c, r, after))
+            return MHD_YES;
+        {
+            std::lock_guard lock(mutex);
+            docs = documents; // the newest, after a wait
+        }
+        return json(c, docs, docs->director);
+    }
+
+    MHD_Result qrCode(MHD_Connection *c)
+    {
+        QByteArray svg;
+        {
+            std::lock_guard lock(mutex);
+            svg = qr;
+        }
+        if (svg.isEmpty())
+            return plain(c, MHD_HTTP_NOT_FOUND, NotFound);
+        requests.fetch_add(1, std::memory_order_relaxed);
+        MHD_Response *response =
+            MHD_create_response_from_buffer(size_t(svg.size()), svg.data(), MHD_RESPMEM_MUST_COPY);
+        if (!response)
+            return MHD_NO;
+        addHeaders(response, "image/svg+xml", "no-cache");
+        const MHD_Result result = MHD_queue_response(c, MHD_HTTP_OK, response);
+        MHD_destroy_response(response);
+        return result;
+    }
+
+    // Whether the token is the director's; counts the wrong ones by address.
+    bool tokenAccepted(MHD_Connection *c, const char *token)
+    {
+        const Clock::time_point now = options.clock ? options.clock() : Clock::now();
+        const std::string who = clientAddress(c);
+        std::lock_guard lock(mutex);
+        Guesses &g = guesses[who];
+        if (now < g.pausedUntil)
+            return false;
+        if (sameSecret(token, options.directorToken)) {
+            guesses.erase(who);
+            return true;
+        }
+        if (++g.wrong >= GuessesBeforePause)
+            g.pausedUntil = now + options.guessPause;
+        // Bounded: a flood of addresses forgets those not paused.
+        if (guesses.size() > 4096)
+            for (auto it = guesses.begin(); it != guesses.end();)
+                it = now < it->second.pausedUntil ? std::next(it) : guesses.erase(it);
+        return false;
+    }
+
+    // The token was right: the cookie instead, and on to the page without it.
+    MHD_Result letIn(MHD_Connection *c)
+    {
+        requests.fetch_add(1, std::memory_order_relaxed);
+        MHD_Response *response = MHD_create_response_from_buffer(0, nullptr, MHD_RESPMEM_PERSISTENT);
+        if (!response)
+            return MHD_NO;
+        addHeaders(response, TextType, "no-store");
+        const QByteArray cookie = QByteArray(DirectorCookie) + '=' + options.directorCookie
+            + "; Path=/sedzia/; HttpOnly; SameSite=Strict";
+        MHD_add_response_header(response, MHD_HTTP_HEADER_SET_COOKIE, cookie.constData());
+        MHD_add_response_header(response, MHD_HTTP_HEADER_LOCATION, "/sedzia/");
+        const MHD_Result result = MHD_queue_response(c, MHD_HTTP_SEE_OTHER, response);
+        MHD_destroy_response(response);
+        return result;
     }
 
     // Holds the request while the page has the newest documents already;
@@ -334,12 +490,16 @@ void LiveServer::start(const Options &options)
     d->options = options;
     d->stopping = false;
     d->lastLog.clear();
+    d->guesses.clear();
     if (d->assets.empty()) {
         const Asset page{readAsset(QStringLiteral("index.html")), "text/html; charset=utf-8"};
         d->assets["/"] = page;
         d->assets["/index.html"] = page;
         d->assets["/app.js"] = {readAsset(QStringLiteral("app.js")), "text/javascript; charset=utf-8"};
+        d->assets["/common.js"] = {readAsset(QStringLiteral("common.js")), "text/javascript; charset=utf-8"};
         d->assets["/style.css"] = {readAsset(QStringLiteral("style.css")), "text/css; charset=utf-8"};
+        d->directorAssets["/"] = {readAsset(QStringLiteral("sedzia.html")), "text/html; charset=utf-8"};
+        d->directorAssets["/sedzia.js"] = {readAsset(QStringLiteral("sedzia.js")), "text/javascript; charset=utf-8"};
     }
 
     sockaddr_storage address{};
@@ -385,6 +545,14 @@ void LiveServer::start(const Options &options)
     }
     const MHD_DaemonInfo *info = MHD_get_daemon_info(d->daemon, MHD_DAEMON_INFO_BIND_PORT);
     d->port = info ? info->port : options.port;
+    // The page's own address, for the projector's corner.
+    try {
+        const QByteArray svg = qrSvg(url());
+        std::lock_guard lock(d->mutex);
+        d->qr = svg;
+    } catch (const BrixError &) {
+        // An address too long for a QR code: the corner shows the address alone.
+    }
     d->waker = std::thread([impl = d.get()] { impl->wakeUp(); });
 }
 
@@ -424,6 +592,20 @@ QString LiveServer::url() const
     url.setPort(d->port);
     url.setPath(QStringLiteral("/"));
     return url.toString();
+}
+
+QString LiveServer::directorUrl() const
+{
+    if (!d->daemon || d->options.directorToken.isEmpty())
+        return QString();
+    return url() + QStringLiteral("sedzia/?t=") + QString::fromLatin1(d->options.directorToken);
+}
+
+QByteArray MakeDirectorSecret()
+{
+    quint32 words[4];
+    QRandomGenerator::system()->fillRange(words);
+    return QByteArray(reinterpret_cast<const char *>(words), sizeof words).toHex();
 }
 
 void LiveServer::publish(std::shared_ptr<const LiveDocuments> documents)

@@ -5,6 +5,7 @@
 #include <QString>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -19,6 +20,7 @@ struct LiveDocuments
     QByteArray progress; // /api/progress
     std::map<int32_t, QByteArray> board; // /api/boards/<n>: the finished boards only
     std::map<int32_t, QByteArray> pair;  // /api/pairs/<n>: every pair (player) ranked
+    QByteArray director;                 // /sedzia/api/live: the director's alone; empty for none
 };
 
 // The web server of the live results page: read-only, the compiled-in page
@@ -33,9 +35,23 @@ struct LiveDocuments
 // and a body over 8 KiB 413, bad HTTP 400 with the connection closed; a
 // connection idle for `idleFor` is closed, and each holds a bounded pool
 // of memory, so a client that never reads cannot grow the program.
+//
+// The director's page lives under /sedzia/ and is served to the director
+// alone. Its address carries a secret token (`directorUrl`, ?t=...): the
+// token is exchanged for a cookie (HttpOnly, SameSite=Strict, path /sedzia/)
+// and the browser sent on to /sedzia/ without it, so the token does not stay
+// in the address bar. Without the cookie every path under /sedzia/ answers
+// exactly as an unknown path does (404), and a wrong token the same; after
+// `GuessesBeforePause` wrong tokens from one address, that address's tokens
+// are not even looked at for `guessPause`. Tokens and cookies are compared
+// in constant time, and nothing of the director's is cached.
 class LiveServer
 {
 public:
+    using Clock = std::chrono::steady_clock;
+    static constexpr int GuessesBeforePause = 10;
+    static constexpr char DirectorCookie[] = "brix_sedzia";
+
     struct Options
     {
         QHostAddress address = QHostAddress::LocalHost;
@@ -43,6 +59,12 @@ public:
         std::chrono::seconds holdFor{25};
         std::chrono::seconds idleFor{30};
         unsigned connectionLimit = 1000;
+        // The director's secrets, made anew each time the page is turned on
+        // (MakeDirectorSecret); empty: no director's page.
+        QByteArray directorToken;  // in the address the director scans
+        QByteArray directorCookie; // what the browser holds instead
+        std::chrono::seconds guessPause{30};
+        std::function<Clock::time_point()> clock; // the server's time; steady_clock's when empty
     };
 
     struct Counts
@@ -66,6 +88,8 @@ public:
     quint16 port() const;
     // "http://192.168.1.20:8080/"
     QString url() const;
+    // "http://192.168.1.20:8080/sedzia/?t=<token>"; empty without a director's page.
+    QString directorUrl() const;
 
     // The documents served from now on; the waiting pages get them at once.
     void publish(std::shared_ptr<const LiveDocuments> documents);
@@ -76,3 +100,7 @@ public:
 private:
     std::unique_ptr<Impl> d;
 };
+
+// A new secret for the director's page: 128 random bits from the system's
+// generator, as 32 hexadecimal digits.
+QByteArray MakeDirectorSecret();

@@ -153,6 +153,52 @@ std::vector<BmSimulator::Row> BmSimulator::planRound(int round, const std::vecto
     return out;
 }
 
+void BmSimulator::timeRows(std::vector<Row> &plan) const
+{
+    const SimOptions &o = m_options;
+    using Table = std::pair<int, int>;
+    constexpr int MoveMinutes = 2;
+    // A round starts for the room when the one before ends at its normal
+    // tables; a slow table starts it when it has finished its own.
+    std::map<int, int> boardsIn; // the most boards a table plays in each round
+    std::map<std::pair<Table, int>, int> boardsAt;
+    for (const Row &r : plan)
+        if (!r.erased && !r.again)
+            boardsIn[r.round] = std::max(boardsIn[r.round], ++boardsAt[{{r.section, r.table}, r.round}]);
+    std::map<int, QDateTime> roundStart;
+    QDateTime start = o.clock;
+    for (const auto &[round, boards] : boardsIn) {
+        roundStart[round] = start;
+        start = start.addSecs(60 * (boards * o.boardMinutes + MoveMinutes));
+    }
+    std::map<Table, QDateTime> free;   // when a table has finished its last round
+    std::map<Table, QDateTime> latest; // its last row's time
+    std::map<std::pair<Table, int>, int> done;
+    for (Row &r : plan) {
+        const Table t{r.section, r.table};
+        if (r.erased || r.again) {
+            r.at = latest[t].addSecs(30);
+        } else {
+            int &k = done[{t, r.round}];
+            if (k == 0) {
+                const auto f = free.find(t);
+                const QDateTime begin = f != free.end() && f->second.addSecs(60) > roundStart[r.round]
+                    ? f->second.addSecs(60)
+                    : roundStart[r.round];
+                free[t] = begin;
+            }
+            ++k;
+            const int minutes = o.boardMinutes * (o.slowTables.count(t) ? 2 : 1);
+            r.at = free[t].addSecs(60 * minutes);
+            free[t] = r.at;
+        }
+        latest[t] = r.at;
+    }
+    std::stable_sort(plan.begin(), plan.end(), [](const Row &a, const Row &b) { return a.at < b.at; });
+    if (o.until.isValid())
+        plan.erase(std::find_if(plan.begin(), plan.end(), [&](const Row &r) { return r.at > o.until; }), plan.end());
+}
+
 SimSummary BmSimulator::run()
 {
     const SimOptions &o = m_options;
@@ -200,6 +246,8 @@ SimSummary BmSimulator::run()
         std::vector<Row> rows = planRound(round, places);
         plan.insert(plan.end(), rows.begin(), rows.end());
     }
+    if (o.clock.isValid())
+        timeRows(plan);
     if (o.maxRows >= 0 && int64_t(plan.size()) > o.maxRows)
         plan.resize(size_t(o.maxRows));
 
@@ -281,7 +329,8 @@ SimSummary BmSimulator::run()
                 const TerminalResult &t = r.result;
                 appender->append({r.section, r.table, r.round, r.board, r.pairNS, r.pairEW,
                                   t.declarerPair(r.pairNS, r.pairEW), t.declarer, t.contract, t.result, t.leadCard,
-                                  t.remarks, date, time, r.erased});
+                                  t.remarks, r.at.isValid() ? r.at.date() : date, r.at.isValid() ? r.at.time() : time,
+                                  r.erased});
             }
         });
         for (size_t k = i; k < end; ++k) {

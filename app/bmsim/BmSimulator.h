@@ -2,8 +2,11 @@
 
 #include "app/bmsim/ResultMaker.h"
 
+#include <QDateTime>
 #include <QString>
 #include <cstdint>
+#include <set>
+#include <utility>
 #include <vector>
 
 // What the simulator is asked to do (the command-line options).
@@ -21,6 +24,13 @@ struct SimOptions
     QString playerDatabase;   // also write the players behind them here
     int holdLockMs = 0;       // hold an exclusive lock this long, half-way
     int64_t maxRows = -1;     // stop after this many ReceivedData rows; -1: no limit
+    // An evening in the terminals' clock: round 1 starts at `clock`, a board
+    // takes `boardMinutes` (twice that at the slow tables, by section and
+    // table), and the rows carry those times; none: the computer's time.
+    QDateTime clock;
+    int boardMinutes = 7;
+    std::set<std::pair<int, int>> slowTables;
+    QDateTime until; // with a clock: only the rows stored by then
 };
 
 // What the simulator did.
@@ -56,6 +66,7 @@ public:
         TerminalResult result;
         bool erased = false;
         bool again = false; // a board of this place was entered before
+        QDateTime at;       // in the evening's clock, when there is one
     };
 
 private:
@@ -65,6 +76,9 @@ private:
     };
 
     std::vector<Row> planRound(int round, const std::vector<Place> &places) const;
+    // The evening's times of the rows, round by round, and the rows in the
+    // order they are stored then.
+    void timeRows(std::vector<Row> &plan) const;
 
     SimOptions m_options;
 };

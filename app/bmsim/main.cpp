@@ -51,6 +51,15 @@ const char Usage[] =
     "  --hold-lock MS    once, half-way, hold an exclusive lock on the database for\n"
     "                    MS milliseconds, as a busy server does (SQLite .bws only)\n"
     "  --results N       stop after N ReceivedData rows\n"
+    "  --clock T         an evening in the terminals' clock (T as YYYY-MM-DD HH:MM):\n"
+    "                    the first round played starts at T, a board takes\n"
+    "                    --board-minutes (default 7), a round its boards and 2 minutes\n"
+    "                    to move; the rows carry those times (DateLog, TimeLog)\n"
+    "                    and are stored in their order; without it, the time now\n"
+    "  --slow S:T[,...]  with --clock: these tables (section:table) take twice as\n"
+    "                    long a board, and start a round when they have finished\n"
+    "                    the one before\n"
+    "  --until T         with --clock: only the rows stored by T\n"
     "  --help            this text\n"
     "\n"
     "Prints one line: rows written, erased and re-entered, identifiers typed.\n"
@@ -63,7 +72,7 @@ SimOptions parse(const QStringList &arguments, bool &help)
     texts.quoteRejectedNumber = true;
     const CommandLine args(arguments,
                            {"--seed", "--rounds", "--pace", "--batch", "--erase-rate", "--reenter-rate", "--player-db",
-                            "--hold-lock", "--results"},
+                            "--hold-lock", "--results", "--clock", "--board-minutes", "--slow", "--until"},
                            {"--help", "--ids"}, texts);
     SimOptions o;
     if (args.has("--help")) {
@@ -95,6 +104,31 @@ SimOptions parse(const QStringList &arguments, bool &help)
     }
     o.holdLockMs = int(args.number("--hold-lock", o.holdLockMs, 0, 3'600'000));
     o.maxRows = args.number("--results", o.maxRows, 0, std::numeric_limits<qint64>::max());
+    const auto evening = [&](const char *name) {
+        const QDateTime at = QDateTime::fromString(args.value(name), QStringLiteral("yyyy-MM-dd HH:mm"));
+        if (!at.isValid())
+            throw CommandLineError{QStringLiteral("%1 takes a time as YYYY-MM-DD HH:MM, not \"%2\"")
+                                       .arg(QLatin1String(name), args.value(name))};
+        return at;
+    };
+    if (args.has("--clock"))
+        o.clock = evening("--clock");
+    o.boardMinutes = int(args.number("--board-minutes", o.boardMinutes, 1, 120));
+    if (args.has("--slow"))
+        for (const QString &table : args.value("--slow").split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            const QStringList st = table.split(QLatin1Char(':'));
+            bool okSection = false, okTable = false;
+            const int section = st.size() == 2 ? st[0].toInt(&okSection) : 0;
+            const int number = st.size() == 2 ? st[1].toInt(&okTable) : 0;
+            if (!okSection || !okTable)
+                throw CommandLineError{QStringLiteral("--slow takes SECTION:TABLE[,...], not \"%1\"").arg(table)};
+            o.slowTables.insert({section, number});
+        }
+    if (args.has("--until")) {
+        o.until = evening("--until");
+        if (!o.clock.isValid())
+            throw CommandLineError{QStringLiteral("--until needs --clock")};
+    }
     const QStringList &files = args.positional();
     if (files.size() != 1)
         throw CommandLineError{files.isEmpty() ? QStringLiteral("give the .bws file (see bmsim --help)")

@@ -22,7 +22,7 @@ int run(const QStringList &argv, QTextStream &out)
     const CommandLine args(argv,
                            {QStringLiteral("--slot"), QStringLiteral("--address"), QStringLiteral("--port"),
                             QStringLiteral("--scoring"), QStringLiteral("--closed-round"), QStringLiteral("--watch")},
-                           {});
+                           {QStringLiteral("--director")});
     args.allowPositional(1);
     const QString file = args.requirePositional(0, QStringLiteral("FILE.bws"));
     LiveServer::Options server;
@@ -69,6 +69,9 @@ int run(const QStringList &argv, QTextStream &out)
     live.start(server);
     watch.start(seconds * 1000, true);
     out << "serving " << live.url() << "\n";
+    // The director's address holds the token: printed only when asked for.
+    if (args.has(QStringLiteral("--director")))
+        out << "director " << live.directorUrl() << "\n";
     out.flush();
 
     stopAsked = false;
@@ -93,7 +96,8 @@ const CommandRegistration registration({
     QStringLiteral("serve the live results page of an event to the room, taking results as they come"),
     QStringLiteral(
         "Usage: brixcli serve FILE.bws [--address A] [--port N] [--scoring mp|imp]\n"
-        "                             [--closed-round N] [--watch SECONDS] [--slot N]\n\n"
+        "                             [--closed-round N] [--watch SECONDS] [--slot N]\n"
+        "                             [--director]\n\n"
         "Opens the event and takes its results into Tarn's files as the window does\n"
         "while it watches: a pass shortly after the terminals' server writes the\n"
         ".bws, and one every SECONDS (10 by default) besides. Meanwhile it serves the\n"
@@ -107,10 +111,15 @@ const CommandRegistration registration({
         "  --scoring mp|imp    matchpoints in percent (default) or IMPs across the field\n"
         "  --closed-round N    the rounds up to N are closed: their boards are shown\n"
         "                      though a table has no result there\n"
-        "  --slot N            this copy's processed mark, 0 to 4\n\n"
+        "  --slot N            this copy's processed mark, 0 to 4\n"
+        "  --director          print the director's page's address too (\"director URL\"):\n"
+        "                      every board, the pace and the journal, for the director\n"
+        "                      alone; the address holds a token made anew at each start,\n"
+        "                      so keep it to yourself\n\n"
         "The page answers GET and HEAD only; its documents are JSON at /api/ranking,\n"
         "/api/boards, /api/boards/<board>, /api/pairs/<pair>, /api/progress and\n"
-        "/api/live (?after=<version> waits for the next change).\n"),
+        "/api/live (?after=<version> waits for the next change). The director's page is\n"
+        "at /sedzia/, reached only through its address with the token.\n"),
     run,
 });
 } // namespace

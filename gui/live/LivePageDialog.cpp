@@ -21,6 +21,7 @@
 namespace {
 constexpr int QuietZone = 4; // modules of white a reader needs around the code
 constexpr int QrPixels = 300; // about the size drawn: readable from a projector's screen
+constexpr int DirectorQrPixels = 130; // the director's: scanned from near, not seen across the room
 } // namespace
 
 LivePageDialog::LivePageDialog(LiveResults &live, int roundCount, QWidget *parent) : QDialog(parent), m_live(live)
@@ -87,6 +88,21 @@ LivePageDialog::LivePageDialog(LiveResults &live, int roundCount, QWidget *paren
     m_status = new QLabel(this);
     m_status->setObjectName(QStringLiteral("LiveStatus"));
     m_status->setWordWrap(true);
+    // The director's own page: a small code, for his phone alone, beside the
+    // status (the address itself, token and all, is never printed).
+    m_directorQr = new QLabel(this);
+    m_directorQr->setObjectName(QStringLiteral("LiveDirectorQr"));
+    m_directorQr->setAlignment(Qt::AlignCenter);
+    m_directorQr->setFixedSize(DirectorQrPixels, DirectorQrPixels);
+    m_directorLabel = new QLabel(QStringLiteral("tylko dla sędziego"), this);
+    m_directorLabel->setObjectName(QStringLiteral("LiveDirectorLabel"));
+    m_directorLabel->setAlignment(Qt::AlignCenter);
+    // Their place kept while the page is off: the dialog keeps its size.
+    for (QLabel *label : {m_directorQr, m_directorLabel}) {
+        QSizePolicy policy = label->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        label->setSizePolicy(policy);
+    }
     auto *close = new QPushButton(QStringLiteral("Zamknij"), this);
     close->setObjectName(QStringLiteral("btnClose"));
 
@@ -98,7 +114,14 @@ LivePageDialog::LivePageDialog(LiveResults &live, int roundCount, QWidget *paren
     layout->addLayout(form);
     layout->addWidget(m_url);
     layout->addWidget(m_qr, 1);
-    layout->addWidget(m_status);
+    auto *director = new QVBoxLayout;
+    director->setSpacing(2);
+    director->addWidget(m_directorQr);
+    director->addWidget(m_directorLabel);
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(m_status, 1);
+    bottom->addLayout(director);
+    layout->addLayout(bottom);
     layout->addLayout(buttons);
 
     connect(m_toggle, &QPushButton::clicked, this, guarded([this] { toggle(); }));
@@ -149,7 +172,11 @@ void LivePageDialog::showState()
     m_toggle->setText(on ? QStringLiteral("Wyłącz stronę") : QStringLiteral("Włącz stronę"));
     m_address->setEnabled(!on);
     m_port->setEnabled(!on);
+    m_directorQr->setVisible(on);
+    m_directorLabel->setVisible(on);
     if (!on) {
+        m_directorShown.clear();
+        m_directorQr->setPixmap(QPixmap());
         m_url->setText(QString());
         m_qr->setPixmap(QPixmap());
         m_qr->setText(QStringLiteral("Strona wyników jest wyłączona."));
@@ -163,6 +190,13 @@ void LivePageDialog::showState()
         const QByteArray text = url.toUtf8();
         const int modules = MakeQrCode(text).size + 2 * QuietZone;
         m_qr->setPixmap(QPixmap::fromImage(drawQrCode(text, std::max(3, QrPixels / modules))));
+    }
+    const QString director = m_live.directorUrl();
+    if (m_directorShown != director) {
+        m_directorShown = director;
+        const QByteArray text = director.toUtf8();
+        const int modules = MakeQrCode(text).size + 2 * QuietZone;
+        m_directorQr->setPixmap(QPixmap::fromImage(drawQrCode(text, std::max(2, DirectorQrPixels / modules))));
     }
     const LiveServer::Counts counts = m_live.server().counts();
     m_status->setText(QStringLiteral("Strona włączona. Otwartych stron: %1.").arg(counts.waiting));

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QImage>
+#include <QString>
 
 class LiveResults;
 class QComboBox;
@@ -15,8 +16,9 @@ class QTimer;
 // the address it listens at (one of this computer's, the first offered), the
 // port, matchpoints or IMPs, the rounds the director closed; and, while it is
 // on, its address in large print with a QR code a phone scans from across the
-// room. Not modal: the director goes on working, and the page goes on serving
-// when the dialog is closed. The choices are remembered.
+// room, and a small code of the director's own page, "tylko dla sędziego".
+// Not modal: the director goes on working, and the page goes on serving when
+// the dialog is closed. The choices are remembered.
 class LivePageDialog : public QDialog
 {
     Q_OBJECT
@@ -48,5 +50,8 @@ private:
     QLabel *m_url = nullptr;
     QLabel *m_qr = nullptr;
     QLabel *m_status = nullptr;
+    QLabel *m_directorQr = nullptr;
+    QLabel *m_directorLabel = nullptr;
+    QString m_directorShown; // the director's address its code holds
     QTimer *m_refresh = nullptr;
 };

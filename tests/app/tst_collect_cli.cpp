@@ -1,9 +1,12 @@
 #include "tests/support/event/EventFixture.h"
+#include "tests/support/TestFiles.h"
 #include "tests/support/ToolRun.h"
 
 #include "event/Traveller.h"
 
 #include <QDate>
+#include <QDir>
+#include <QTemporaryDir>
 #include <QFile>
 #include <QProcess>
 #include <QTest>
@@ -141,9 +144,12 @@ private slots:
         }
         r = run({"pace", ev.bwsPath(), "--at", "2026-12-18 19:20"});
         QVERIFY2(r.exitCode == 0, qPrintable(r.describe()));
+        // Table 2 plays round 4, the latest: the others are that far behind
+        // (table 1: a board of round 1, the 4 of rounds 2 and 3, and the
+        // board table 2 played of round 4).
         QCOMPARE(r.out.split('\n', Qt::SkipEmptyParts),
-                 (QStringList{"1\t1\t1\t1\t2\t15\t0\t", "1\t2\t4\t1\t2\t15\t0\t", "1\t3\t3\t1\t2\t15\t0\t",
-                              "1\t4\t2\t1\t2\t15\t0\t"}));
+                 (QStringList{"1\t1\t1\t1\t2\t15\t6\tbehind", "1\t2\t4\t1\t2\t15\t0\t",
+                              "1\t3\t3\t1\t2\t15\t2\tbehind", "1\t4\t2\t1\t2\t15\t4\tbehind"}));
         r = run({"pace", ev.bwsPath(), "--at", "19:20"});
         QVERIFY2(r.exitCode == 2, qPrintable(r.describe()));
 
@@ -156,6 +162,32 @@ private slots:
         QVERIFY2(journal.at(0).contains("\tprzebieg\t\t\t\twyniki przeniesione do Tarna: 4"), qPrintable(journal.at(0)));
         QVERIFY2(journal.at(1).endsWith("\tpoprawka\tstół 2, rozdanie 1, runda 4\t#2\t4 S E = HK\t4 S N = HK"),
                  qPrintable(journal.at(1)));
+    }
+
+    // An individual event (the example: 5 tables of four players, 5 rounds
+    // of 3 boards) played by bmsim from 19:00 at 7 minutes a board, table 2
+    // at twice that: at 19:40 the others have 2 boards of round 2 (19:30,
+    // 19:37), table 2 two of round 1 (19:14, 19:28), 3 boards behind.
+    void paceOfAnIndividualEvent()
+    {
+        QTemporaryDir dir;
+        const QDir from(testDataPath("../../examples/individual"));
+        for (const QString &f : from.entryList(QDir::Files))
+            QVERIFY(QFile::copy(from.filePath(f), dir.filePath(f)));
+        writeEmptyScoreFile(dir.filePath("INDY.ZAI"), 15 * 5);
+        const QString bws = dir.filePath("INDY.bws");
+        ToolRun r = run({"build", dir.filePath("INDY.IND")});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.describe()));
+        r = runTool("bmsim", {bws, "--seed", "3", "--erase-rate", "0", "--reenter-rate", "0", "--clock",
+                              "2026-12-18 19:00", "--slow", "1:2", "--until", "2026-12-18 19:40"});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.describe()));
+        r = run({"transfer", bws});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.describe()));
+        r = run({"pace", bws, "--at", "2026-12-18 19:40"});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.describe()));
+        QCOMPARE(r.out.split('\n', Qt::SkipEmptyParts),
+                 (QStringList{"1\t1\t2\t2\t3\t3\t0\t", "1\t2\t1\t2\t3\t12\t3\tbehind", "1\t3\t2\t2\t3\t3\t0\t",
+                              "1\t4\t2\t2\t3\t3\t0\t", "1\t5\t2\t2\t3\t3\t0\t"}));
     }
 };
 

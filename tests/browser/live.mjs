@@ -10,7 +10,14 @@
 //   - a tapped row opens the pair's own page;
 //   - an address that cannot be decoded opens the ranking;
 //   - at 360 px and 1920 px nothing overflows the page or is cut;
-//   - the page asks nothing of any other address than brix's.
+//   - the page asks nothing of any other address than brix's;
+//   - the director's page, opened from its address with the token: the
+//     token leaves the address, the grid scrolls inside its box at 360 px,
+//     every board is there at once (also those the room does not see yet,
+//     which the room's page still hides in the same browser), a table's
+//     round "at the table", and it follows the passes;
+//   - at 1920 x 1080 the ranking fills most of the screen's height, with the
+//     tables that finished the round and the page's QR code.
 //
 //   node live.mjs        BRIX_BIN (brixcli, bmsim), BRIX_EXAMPLES (the
 //                        examples folder), BRIX_CHROMIUM (default
@@ -90,16 +97,17 @@ async function playRounds(rounds) {
   await tool(bmsim, [bws, '--seed', '3', '--rounds', rounds, '--erase-rate', '0', '--reenter-rate', '0']);
 }
 
-// brixcli serve on a free port of the loopback; resolves to its address.
+// brixcli serve on a free port of the loopback; resolves to its address
+// and the director's.
 function serve() {
-  const child = spawn(brixcli, ['serve', bws, '--address', '127.0.0.1', '--port', '0', '--watch', '3600'],
+  const child = spawn(brixcli, ['serve', bws, '--address', '127.0.0.1', '--port', '0', '--watch', '3600', '--director'],
     { env, cwd: work, stdio: ['ignore', 'pipe', 'inherit'] });
   let out = '';
   const url = new Promise((resolve, reject) => {
     child.stdout.on('data', (chunk) => {
       out += chunk;
-      const m = /serving (http:\/\/\S+)/.exec(out);
-      if (m) resolve(m[1].replace(/\/$/, ''));
+      const m = /serving (http:\/\/\S+)\ndirector (http:\/\/\S+)\n/.exec(out);
+      if (m) resolve({ base: m[1].replace(/\/$/, ''), director: m[2] });
     });
     child.on('exit', (code) => reject(new Error(`brixcli serve ended (${code}) before serving:\n${out}`)));
   });
@@ -118,14 +126,21 @@ function layoutFaults() {
     ` "${(e.textContent || '').trim().slice(0, 30)}"`;
   if (document.documentElement.scrollWidth > width)
     faults.push(`the page is ${document.documentElement.scrollWidth} px wide in a ${width} px window`);
+  // A box that scrolls (the director's grid) holds more than it shows on
+  // purpose; what lies inside it is seen by scrolling it.
+  const scrolls = (e) => /auto|scroll/.test(getComputedStyle(e).overflowX);
+  const insideScroller = (e) => {
+    for (let p = e.parentElement; p; p = p.parentElement) if (scrolls(p)) return true;
+    return false;
+  };
   for (const e of document.body.querySelectorAll('*')) {
     const style = getComputedStyle(e);
-    if (style.display === 'none' || style.visibility === 'hidden') continue;
+    if (style.display === 'none' || style.visibility === 'hidden' || insideScroller(e)) continue;
     const r = e.getBoundingClientRect();
     if (r.width === 0 && r.height === 0) continue;
     if (r.left < -0.5 || r.right > width + 0.5)
       faults.push(`${name(e)} spans ${Math.round(r.left)}..${Math.round(r.right)} of ${width}`);
-    if (style.display !== 'inline' && e.scrollWidth > e.clientWidth + 1 && e.clientWidth > 0)
+    if (style.display !== 'inline' && !scrolls(e) && e.scrollWidth > e.clientWidth + 1 && e.clientWidth > 0)
       faults.push(`${name(e)} holds ${e.scrollWidth} px in ${e.clientWidth}`);
   }
   return faults;
@@ -134,7 +149,7 @@ function layoutFaults() {
 async function main() {
   await prepareEvent();
   const server = serve();
-  const base = await server.url;
+  const { base, director } = await server.url;
   const origin = new URL(base).origin;
   console.log(`serving at ${base}`);
 
@@ -179,8 +194,57 @@ async function main() {
     check(/runda 1 z 7/.test(progress) && /wyniki 21 z 147/.test(progress), 'progress: round 1 of 7, 21 of 147 results',
       progress);
 
-    // 3. A board of round 1 is hidden while later tables have it to play.
+    // 3. The director's page, on the director's phone (a browser of its
+    // own): the token is exchanged for a cookie and leaves the address.
     const board = 101;
+    const directorContext = await browser.newContext({ viewport: { width: 360, height: 740 }, deviceScaleFactor: 1 });
+    const desk = await directorContext.newPage();
+    desk.on('request', (req) => {
+      const u = new URL(req.url());
+      if (u.protocol !== 'data:' && u.origin !== origin) foreign.push(req.url());
+    });
+    await desk.goto(director);
+    const landed = new URL(desk.url());
+    check(landed.pathname === '/sedzia/' && landed.search === '', 'the token leaves the address bar', desk.url());
+    await waitForState(desk, "the director's pace and grid of 7 tables", () =>
+      document.querySelectorAll('table.pace tbody tr').length === 7 &&
+      document.querySelectorAll('table.grid tbody tr').length === 7);
+    const grid = await desk.evaluate(() => {
+      const b = document.querySelector('.gridbox');
+      return { scroll: b.scrollWidth, client: b.clientWidth, cells: document.querySelectorAll('table.grid td.in, table.grid td.slip').length };
+    });
+    check(grid.scroll > grid.client, 'at 360 px the grid scrolls inside its box', JSON.stringify(grid));
+    check(grid.cells === 21, "the grid shows round 1's 21 results", JSON.stringify(grid));
+    let faults = await desk.evaluate(layoutFaults);
+    check(faults.length === 0, "360 px, the director's room: nothing overflows or is cut", faults.slice(0, 8).join('\n      '));
+    if (shots) await desk.screenshot({ path: path.join(shots, 'director-phone.png'), fullPage: true });
+
+    // Every board at once, those the room does not see yet included; the
+    // room's page hides them still, in this browser too.
+    await desk.evaluate(() => { location.hash = 'rozdania'; });
+    await waitForState(desk, 'every board at once (21)', () => document.querySelectorAll('section.board').length === 21);
+    const played = await desk.locator(`section.board[data-board="${board}"] table.traveller tbody tr:not(.reasons)`).count();
+    check(played === 1, `board ${board}'s one result of round 1 on the director's page`, `${played} rows`);
+    check((await desk.locator(`section.board[data-board="${board}"] .deal .hand`).count()) === 4,
+      `board ${board} with its deal`);
+    const hidden = await desk.request.get(`${base}/api/boards/${board}`);
+    check(hidden.status() === 404, `the room's page still hides board ${board}, the director's cookie or not`,
+      `HTTP ${hidden.status()}`);
+
+    // At the table: a table's round on one screen.
+    await desk.evaluate(() => { location.hash = ''; });
+    await desk.waitForSelector('table.pace tbody tr');
+    await desk.locator('table.pace tbody tr').nth(2).click();
+    const tableName = decodeURIComponent(new URL(desk.url()).hash.replace(/^#stol\//, ''));
+    check(/^\w{1,3}$/.test(tableName), "a tapped line of the pace opens the table's round", desk.url());
+    await waitForState(desk, `table ${tableName}'s round at the table`, () =>
+      document.querySelectorAll('.attable section.board').length === 3 &&
+      document.querySelectorAll('.attable table.traveller').length === 3);
+    faults = await desk.evaluate(layoutFaults);
+    check(faults.length === 0, '360 px, at the table: nothing overflows or is cut', faults.slice(0, 8).join('\n      '));
+    if (shots) await desk.screenshot({ path: path.join(shots, 'director-table.png'), fullPage: true });
+
+    // 4. A board of round 1 is hidden while later tables have it to play.
     await page.goto(`${base}/#rozdanie/${board}`);
     await page.waitForSelector('#view .note:not(:text("Wczytywanie"))');
     check((await page.locator('#view').innerText()).includes('pokażemy, gdy rozegrają je wszystkie stoły'),
@@ -191,12 +255,16 @@ async function main() {
     await playRounds('2-6');
     await waitForState(page, 'rounds 2 to 6 (126 of 147 results)', () =>
       /wyniki 126 z 147/.test(document.getElementById('progress').textContent));
+    await waitForState(desk, "rounds 2 to 6 on the director's open page", () =>
+      /wyniki 126 z 147/.test(document.getElementById('progress').textContent) &&
+      document.querySelectorAll('.attable section.board').length === 3);
+    await directorContext.close();
     check((await page.locator('table.traveller').count()) === 0, `board ${board} still hidden after round 6`);
     const boardsAfter6 = await (await page.request.get(`${base}/api/boards`)).json();
     check(Array.isArray(boardsAfter6.boards) && boardsAfter6.boards.length === 0,
       'no board finished before the last round', JSON.stringify(boardsAfter6));
 
-    // 4. Its last table plays: the traveller appears where the reader is.
+    // 5. Its last table plays: the traveller appears where the reader is.
     const last = Date.now();
     await playRounds('7');
     const lastStored = Date.now();
@@ -212,7 +280,7 @@ async function main() {
     check(/^rozdaje [NESW], po partii: (nikt|NS|EW|obie)$/.test(centre), 'who deals and who is vulnerable', centre);
     if (shots) await page.screenshot({ path: path.join(shots, 'live-phone-board.png'), fullPage: true });
 
-    // 5. A tapped row of the ranking opens that pair's page.
+    // 6. A tapped row of the ranking opens that pair's page.
     await page.goto(base + '/');
     await page.waitForSelector('table.ranking tbody tr');
     if (shots) await page.screenshot({ path: path.join(shots, 'live-phone.png'), fullPage: true });
@@ -224,7 +292,7 @@ async function main() {
     const pairRows = await page.locator('table.pair tbody tr').count();
     check(pairRows === 21, `pair ${pair}'s page lists its 21 boards`, `${pairRows} rows`);
 
-    // 6. An address that cannot be decoded (a "%" cut off in a shared link)
+    // 7. An address that cannot be decoded (a "%" cut off in a shared link)
     // opens the ranking, loaded afresh or followed on the open page.
     const rankingShown = (what) => waitForState(page, what, () =>
       document.querySelectorAll('table.ranking tbody tr').length === 14).then(() => true, () => false);
@@ -239,7 +307,7 @@ async function main() {
     check(await rankingShown('the ranking after the open page went to #para/%E0%A4%A'),
       'the open page follows an address that cannot be decoded to the ranking');
 
-    // 7. Nothing overflows or is cut, on a phone and on a projector.
+    // 8. Nothing overflows or is cut, on a phone and on a projector.
     const views = ['', '#rozdania', `#rozdanie/${board}`, `#para/${pair}`];
     for (const viewport of [{ width: 360, height: 740 }, { width: 1920, height: 1080 }]) {
       await page.setViewportSize(viewport);
@@ -251,8 +319,26 @@ async function main() {
           faults.slice(0, 8).join('\n      '));
       }
     }
+    // 9. The projector: the ranking alone, in type that fills most of the
+    // screen's height, how many tables finished the round, the QR code.
     await page.goto(base + '/');
     await page.waitForSelector('table.ranking tbody tr');
+    await waitForState(page, 'the QR code in the corner', () => {
+      const qr = document.getElementById('qr');
+      return document.body.classList.contains('projector') && qr.complete && qr.naturalWidth > 0;
+    });
+    const screen = await page.evaluate(() => ({
+      lists: document.querySelector('.lists').getBoundingClientRect().height / window.innerHeight,
+      bottom: document.querySelector('.lists').getBoundingClientRect().bottom,
+      height: window.innerHeight,
+      progress: document.getElementById('progress').textContent,
+      address: document.getElementById('address').textContent
+    }));
+    check(screen.lists >= 0.6 && screen.bottom <= screen.height, 'the ranking fills most of the height, all of it seen',
+      JSON.stringify(screen));
+    check(/rundę 7 skończyło 7 z 7 stołów/.test(screen.progress), 'the header says how many tables finished the round',
+      screen.progress);
+    check(screen.address === new URL(base).host, 'the corner shows the address', screen.address);
     if (shots) await page.screenshot({ path: path.join(shots, 'live-projector.png') });
 
     check(foreign.length === 0, 'the page asks nothing of other addresses', foreign.join(', '));

@@ -55,6 +55,9 @@ private slots:
             << 1 << two + "1.3.1.1@9 1.3.1.2@16 1.3.1.2@17x" << 20 << "1.3" << QList<int>{1, 1, 3, 11, 2, 1};
         QTest::newRow("the next round: against the tables of that round")
             << 1 << two + "1.1.2.1@30 1.1.2.2@37 1.2.2.1@31" << 38 << "1.2" << QList<int>{2, 1, 3, 7, 0, 0};
+        QTest::newRow("a round behind the room: its boards left and the room's")
+            << 1 << two + "1.3.1.1@9 1.3.1.2@20 1.1.2.1@30 1.1.2.2@37 1.2.2.1@31 1.2.2.2@38" << 40 << "1.3"
+            << QList<int>{1, 2, 3, 20, 3, 1};
         QTest::newRow("two sections: each table its own, one room")
             << 2 << two + "2.1.1.1@8 2.1.1.2@16 2.1.1.3@23 2.2.1.1@9" << 24 << "2.2"
             << QList<int>{1, 1, 3, 15, 2, 1};

@@ -683,6 +683,18 @@ private slots:
         QVERIFY(qr.width() >= 250 && qr.width() == qr.height());
         QCOMPARE(qr, LivePageDialog::drawQrCode(url.toUtf8(), qr.width() / (MakeQrCode(url.toUtf8()).size + 8)));
         QCOMPARE(qr.pixel(2, 2) & 0xFFFFFF, 0xFFFFFFu);
+        // The director's page: a small code of its own, its address (the
+        // token in it) printed nowhere in the dialog.
+        const QString director = form.live().directorUrl();
+        QVERIFY(director.startsWith(url + "sedzia/?t="));
+        const QImage directorQr = child<QLabel>(*dialog, "LiveDirectorQr")->pixmap().toImage();
+        QVERIFY(directorQr.width() >= 80 && directorQr.width() <= 140);
+        QCOMPARE(directorQr, LivePageDialog::drawQrCode(director.toUtf8(),
+                                                        directorQr.width() / (MakeQrCode(director.toUtf8()).size + 8)));
+        QCOMPARE(child<QLabel>(*dialog, "LiveDirectorLabel")->text(), QStringLiteral("tylko dla sędziego"));
+        QVERIFY(child<QLabel>(*dialog, "LiveDirectorLabel")->isVisible());
+        for (const QLabel *label : dialog->findChildren<QLabel *>())
+            QVERIFY2(!label->text().contains(QStringLiteral("sedzia")), qPrintable(label->text()));
         saveScreenshot(dialog, QStringLiteral("live-dialog"));
 
         QCOMPARE(httpGet(port, "/api/ranking").first, 200);
@@ -715,6 +727,7 @@ private slots:
         click(*dialog, "btnLiveToggle");
         QVERIFY(!form.live().running());
         QCOMPARE(child<QLabel>(*dialog, "LiveUrl")->text(), QString());
+        QVERIFY(!child<QLabel>(*dialog, "LiveDirectorQr")->isVisible());
         QCOMPARE(httpGet(port, "/").first, 0);
         QCOMPARE(UserSettings(QStringLiteral("QVX"), QStringLiteral("brix")).value(QStringLiteral("Live/Port")).toInt(),
                  int(port));

@@ -8,10 +8,13 @@
 #include "webui/LivePage.h"
 #include "webui/LiveResults.h"
 #include "webui/QrCode.h"
+#include "event/Pace.h"
+#include "present/EventTexts.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 
@@ -192,6 +195,89 @@ private slots:
         QVERIFY(!deal.value("par").toObject().value("contracts").toArray().isEmpty());
     }
 
+    // The director sees what the room does not: every board, played by every
+    // table or not, with the slips and the lead check; the grid of tables
+    // against boards; the pace; the journal, newest first.
+    void theDirectorSeesEveryBoard()
+    {
+        Event e;
+        const QByteArray pbn = "[Board \"1\"]\n[Deal \"N:2.T98.K752.KJT84 5.J7642.986.9763 AQ8.AQ5.QJT.AQ52 "
+                               "KJT97643.K3.A43.\"]\n\n";
+        const DealsPlan plan = PlanDeals(e.st, ReadPbn(pbn, QStringLiteral("T.pbn")));
+        LoadDeals(e.session, plan, AnalyseDeals({plan.boards[0].deal}), QStringLiteral("T.pbn"));
+        e.play(1, 1, "4 S", "N", "=", "HK");  // West holds the king: a slip
+        e.play(3, 2, "4 S", "N", "+1", "HJ"); // East leads his own jack
+        {
+            auto db = e.ev.open();
+            EventFixture::addResult(*db, 1, 2, 1, 2, "2 H", "E", "-1");
+            EventFixture::addResult(*db, 1, 2, 1, 2, "", "", "", "", "", true); // erased at the terminal
+        }
+        e.session.pass();
+
+        const RoomPace pace = PaceOf(e.session.record(), QDateTime::currentDateTime());
+        LiveContext context;
+        context.version = "d-1";
+        context.pace = &pace;
+        context.director = true;
+        const std::shared_ptr<LiveDocuments> docs = MakeLiveDocuments(e.session.record(), {}, context);
+        QVERIFY(docs->board.empty()); // the room: no board finished
+        const QJsonObject d = parse(docs->director);
+        QCOMPARE(d.value("version").toString(), QStringLiteral("d-1"));
+
+        const QJsonArray boards = d.value("boards").toArray();
+        QCOMPARE(boards.size(), 3);
+        const QJsonObject one = boards[0].toObject();
+        QCOMPARE(one.value("finished").toBool(), false);
+        QVERIFY(one.value("deal").toObject().contains("dd"));
+        QCOMPARE(one.value("waiting").toArray(),
+                 (QJsonArray{QJsonObject{{"table", "2"}, {"round", 3}}}));
+        QJsonObject slip, fine;
+        for (const QJsonValue &v : one.value("results").toArray())
+            (v.toObject().value("table").toString() == "1" ? slip : fine) = v.toObject();
+        QCOMPARE(slip.value("leadOk").toBool(), false);
+        QCOMPARE(slip.value("leadFrom").toString(), QStringLiteral("W"));
+        // The strongest reason first (far from double dummy may follow).
+        QVERIFY(slip.value("slips").toArray()[0].toString().startsWith("wist HK jest w ręce W"));
+        QVERIFY(slip.contains("dd"));
+        QCOMPARE(fine.value("leadOk").toBool(), true);
+        for (const QJsonValue &reason : fine.value("slips").toArray())
+            QVERIFY(!reason.toString().startsWith("wist"));
+        QCOMPARE(fine.value("score").toInt(), 450);
+        QCOMPARE(boards[2].toObject().value("results").toArray(), QJsonArray()); // nobody played board 3
+        QCOMPARE(boards[2].toObject().value("waiting").toArray().size(), 3);
+
+        // The grid: table 1 in round 1 (board 1, a slip), table 2 yet to
+        // start (board 2 erased; the room plays round 2), table 3 in round 2
+        // (board 1 in, its board 3 of round 1 missing).
+        const QJsonObject grid = d.value("grid").toObject();
+        QCOMPARE(grid.value("boards").toArray(), (QJsonArray{1, 2, 3}));
+        QStringList states;
+        for (const QJsonValue &row : grid.value("rows").toArray()) {
+            QStringList cells;
+            for (const QJsonValue &c : row.toObject().value("cells").toArray())
+                cells << QStringLiteral("%1%2").arg(c.toObject().value("s").toString()).arg(c.toObject().value("r").toInt());
+            states << row.toObject().value("name").toString() + ":" + cells.join(' ');
+        }
+        const QString third = fine.value("slips").toArray().isEmpty() ? "in2" : "slip2";
+        QCOMPARE(states,
+                 (QStringList{"1:slip1 later2 later3", "2:later3 erased1 playing2", "3:" + third + " later3 missing1"}));
+
+        const QJsonObject paced = d.value("pace").toObject();
+        QCOMPARE(paced.value("summary").toString(), EventTexts::paceSummary(pace));
+        QCOMPARE(paced.value("tables").toArray().size(), 3);
+        const QJsonObject table3 = paced.value("tables").toArray()[2].toObject();
+        QCOMPARE(table3.value("boards").toArray(), QJsonArray{1});
+        QCOMPARE(table3.value("cells").toArray(), QJsonArray::fromStringList(EventTexts::paceCells(pace.tables[2])));
+
+        const QJsonArray journal = d.value("journal").toArray();
+        QVERIFY(!journal.isEmpty());
+        QCOMPARE(journal.first().toObject().value("what").toString(), e.session.record().journal().last().what);
+
+        // Not asked for: not made.
+        context.director = false;
+        QVERIFY(MakeLiveDocuments(e.session.record(), {}, context)->director.isEmpty());
+    }
+
     // The page follows the record: a pass asks for new documents once the
     // program is free (many changes, one set), each with a new version,
     // and the server has them.
@@ -206,6 +292,13 @@ private slots:
         QVERIFY(live.running());
         const QByteArray first = live.documents()->version;
         QVERIFY(!first.isEmpty());
+        // The director's document with every set, behind a token of 128
+        // bits made for this start.
+        QVERIFY(!live.documents()->director.isEmpty());
+        const QString director = live.directorUrl();
+        QVERIFY2(QRegularExpression("^http://127\\.0\\.0\\.1:\\d+/sedzia/\\?t=[0-9a-f]{32}$").match(director).hasMatch(),
+                 qPrintable(director));
+        QVERIFY(live.paceTimer()->isActive());
 
         e.play(1, 1, "4 S", "N", "=");
         QVERIFY(live.publishTimer()->isActive());
@@ -227,8 +320,12 @@ private slots:
 
         live.stop();
         QVERIFY(!live.running());
+        QVERIFY(!live.paceTimer()->isActive());
         e.play(3, 2, "4 S", "N", "=");
         QVERIFY(!live.publishTimer()->isActive()); // off: nothing to publish
+        live.start(o);
+        QVERIFY(live.directorUrl() != director); // a new token at every start
+        live.stop();
     }
 
     // The address as a QR code a phone reads: square, finder patterns in

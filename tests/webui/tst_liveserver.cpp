@@ -100,8 +100,38 @@ std::shared_ptr<LiveDocuments> documents(const QByteArray &version)
     d->progress = "{\"rounds\":{}}";
     d->board[12] = "{\"board\":12}";
     d->pair[3] = "{\"pair\":3}";
+    d->director = "{\"version\":\"" + version + "\",\"director\":true}";
     return d;
 }
+
+// The director's server of these tests: its secrets fixed, its clock in the
+// test's hands.
+struct DirectorServer
+{
+    LiveServer server;
+    LiveServer::Clock::time_point now = LiveServer::Clock::now();
+
+    void start(const QByteArray &token, const QByteArray &cookie)
+    {
+        LiveServer::Options o;
+        o.port = 0;
+        o.directorToken = token;
+        o.directorCookie = cookie;
+        o.guessPause = std::chrono::seconds(30);
+        o.clock = [this] { return now; };
+        server.start(o);
+        server.publish(documents("d1"));
+    }
+    Answer ask(const QByteArray &path, const QByteArray &cookie = {})
+    {
+        Client c(server.port());
+        c.send(get(path, cookie.isEmpty() ? QByteArray() : "Cookie: brix_sedzia=" + cookie + "\r\n"));
+        return c.read();
+    }
+};
+
+const QByteArray Token = "0123456789abcdef0123456789abcdef";
+const QByteArray Cookie = "fedcba9876543210fedcba9876543210";
 
 } // namespace
 
@@ -322,6 +352,119 @@ private slots:
         Client page(s.port());
         page.send(get("/"));
         QCOMPARE(page.read().status, 200);
+    }
+
+    // The director's page and its document answer nobody without the
+    // cookie, exactly as a path that does not exist does; the token is
+    // exchanged for the cookie once and leaves the address.
+    void theDirectorsPathsWithoutTheCookie_data()
+    {
+        QTest::addColumn<QByteArray>("path");
+        QTest::addColumn<QByteArray>("cookie");
+        QTest::newRow("the page, no token") << QByteArray("/sedzia/") << QByteArray();
+        QTest::newRow("the document, no token") << QByteArray("/sedzia/api/live") << QByteArray();
+        QTest::newRow("its script") << QByteArray("/sedzia/sedzia.js") << QByteArray();
+        QTest::newRow("a wrong token") << QByteArray("/sedzia/?t=0123456789abcdef0123456789abcdee") << QByteArray();
+        QTest::newRow("a token too short") << QByteArray("/sedzia/?t=0123456789abcdef") << QByteArray();
+        QTest::newRow("the token on the document") << "/sedzia/api/live?t=" + Token << QByteArray();
+        QTest::newRow("the token as the cookie") << QByteArray("/sedzia/api/live") << Token;
+        QTest::newRow("a wrong cookie") << QByteArray("/sedzia/api/live") << QByteArray("fedcba9876543210fedcba987654321f");
+        QTest::newRow("an empty cookie") << QByteArray("/sedzia/") << QByteArray("\"\"");
+    }
+
+    void theDirectorsPathsWithoutTheCookie()
+    {
+        QFETCH(QByteArray, path);
+        QFETCH(QByteArray, cookie);
+        DirectorServer d;
+        d.start(Token, Cookie);
+        const Answer unknown = d.ask("/nie-ma");
+        const Answer a = d.ask(path, cookie);
+        QCOMPARE(a.status, 404);
+        QCOMPARE(a.body, unknown.body);
+        QCOMPARE(a.header("Content-Type"), unknown.header("Content-Type"));
+        QVERIFY(a.header("Set-Cookie").isEmpty());
+        QVERIFY(!a.body.contains("director"));
+    }
+
+    void theTokenBecomesACookie()
+    {
+        DirectorServer d;
+        d.start(Token, Cookie);
+        QCOMPARE(d.server.directorUrl(),
+                 QStringLiteral("http://127.0.0.1:%1/sedzia/?t=%2").arg(d.server.port()).arg(QString(Token)));
+        const Answer in = d.ask("/sedzia/?t=" + Token);
+        QCOMPARE(in.status, 303);
+        QCOMPARE(in.header("Location"), QByteArray("/sedzia/")); // the token left behind
+        QCOMPARE(in.header("Cache-Control"), QByteArray("no-store"));
+        const QList<QByteArray> parts = in.header("Set-Cookie").split(';');
+        QCOMPARE(parts[0].trimmed(), "brix_sedzia=" + Cookie);
+        QList<QByteArray> attributes;
+        for (const QByteArray &p : parts.mid(1))
+            attributes << p.trimmed();
+        QVERIFY(attributes.contains("HttpOnly"));
+        QVERIFY(attributes.contains("SameSite=Strict"));
+        QVERIFY(attributes.contains("Path=/sedzia/"));
+
+        // With the cookie: the page, its script and the document, none cached.
+        const struct
+        {
+            QByteArray path, type, body;
+        } served[] = {{"/sedzia/", "text/html; charset=utf-8", "/sedzia/sedzia.js"},
+                      {"/sedzia/sedzia.js", "text/javascript; charset=utf-8", "/sedzia/api/live"},
+                      {"/sedzia/api/live", "application/json; charset=utf-8", "\"director\":true"}};
+        for (const auto &s : served) {
+            const Answer a = d.ask(s.path, Cookie);
+            QCOMPARE(a.status, 200);
+            QCOMPARE(a.header("Content-Type"), s.type);
+            QCOMPARE(a.header("Cache-Control"), QByteArray("no-store"));
+            QVERIFY2(a.body.contains(s.body), s.path.constData());
+        }
+
+        // The director waits for the next change as the room does.
+        Client waiting(d.server.port());
+        waiting.send(get("/sedzia/api/live?after=d1", "Cookie: brix_sedzia=" + Cookie + "\r\n"));
+        QTRY_COMPARE_WITH_TIMEOUT(d.server.counts().waiting, 1, 30000);
+        d.server.publish(documents("d2"));
+        QVERIFY(waiting.read().body.contains("\"version\":\"d2\""));
+
+        // The cookie opens nothing of the room's that the room cannot see,
+        // and a token in a room's address is no key there.
+        QCOMPARE(d.ask("/api/boards/13", Cookie).status, 404);
+        for (const QByteArray &room : {QByteArray("/?t=") + Token, QByteArray("/api/live?t=") + Token}) {
+            const Answer a = d.ask(room);
+            QCOMPARE(a.status, 200);
+            QVERIFY(a.header("Set-Cookie").isEmpty());
+            QVERIFY(!a.body.contains("director"));
+        }
+
+        // Turned off and on: new secrets, the old ones open nothing.
+        d.server.stop();
+        d.start("aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb");
+        QCOMPARE(d.ask("/sedzia/?t=" + Token).status, 404);
+        QCOMPARE(d.ask("/sedzia/api/live", Cookie).status, 404);
+        QCOMPARE(d.ask("/sedzia/?t=aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa").status, 303);
+    }
+
+    // After 10 wrong tokens from one address its tokens are not looked at,
+    // the right one neither, until the pause is over.
+    void guessesAreSlowed()
+    {
+        DirectorServer d;
+        d.start(Token, Cookie);
+        for (int i = 0; i < LiveServer::GuessesBeforePause - 1; ++i)
+            QCOMPARE(d.ask("/sedzia/?t=" + QByteArray::number(i).rightJustified(32, 'f')).status, 404);
+        QCOMPARE(d.ask("/sedzia/?t=" + Token).status, 303); // 9 wrong ones: still heard, and forgiven
+        for (int i = 0; i < LiveServer::GuessesBeforePause; ++i)
+            QCOMPARE(d.ask("/sedzia/?t=" + QByteArray::number(i).rightJustified(32, 'e')).status, 404);
+        const Answer paused = d.ask("/sedzia/?t=" + Token);
+        QCOMPARE(paused.status, 404);
+        QCOMPARE(paused.body, d.ask("/nie-ma").body);
+        QCOMPARE(d.ask("/sedzia/", Cookie).status, 200); // a director let in before goes on
+        d.now += std::chrono::seconds(29);
+        QCOMPARE(d.ask("/sedzia/?t=" + Token).status, 404);
+        d.now += std::chrono::seconds(2);
+        QCOMPARE(d.ask("/sedzia/?t=" + Token).status, 303);
     }
 
     void aPortInUse()

@@ -5,62 +5,9 @@
 'use strict';
 
 (function () {
-  var state = { live: null, version: null, detail: null, detailKey: null, connected: false };
-  var SUITS = { S: '♠', H: '♥', D: '♦', C: '♣' };
-
-  function el(tag, attrs, children) {
-    var e = document.createElement(tag);
-    if (attrs) {
-      Object.keys(attrs).forEach(function (k) {
-        if (k === 'text') e.textContent = attrs[k];
-        else if (k === 'class') e.className = attrs[k];
-        else e.setAttribute(k, attrs[k]);
-      });
-    }
-    (children || []).forEach(function (c) {
-      if (c === null || c === undefined) return;
-      e.appendChild(typeof c === 'string' ? document.createTextNode(c) : c);
-    });
-    return e;
-  }
-
-  function number(v) {
-    return v === null || v === undefined ? '' : Number(v).toFixed(2);
-  }
-
-  // "4 S x" as "4♠x", "3 NT" as "3BA", "PASS" as "pas"; red hearts and diamonds.
-  function contract(text, declarer) {
-    var span = el('span');
-    if (!text) return span;
-    var t = text.trim().toUpperCase();
-    if (t === 'PASS') { span.textContent = 'pas'; return span; }
-    var m = /^([1-7])\s*(NT|N|S|H|D|C)\s*(X{0,2})$/.exec(t);
-    if (!m) { span.textContent = text; return span; }
-    span.appendChild(document.createTextNode(m[1]));
-    if (m[2] === 'NT' || m[2] === 'N') span.appendChild(document.createTextNode('BA'));
-    else span.appendChild(el('span', { 'class': m[2] === 'H' || m[2] === 'D' ? 'red' : '', text: SUITS[m[2]] }));
-    if (m[3]) span.appendChild(document.createTextNode(m[3].toLowerCase()));
-    if (declarer) span.appendChild(document.createTextNode(' ' + declarer));
-    return span;
-  }
-
-  // "HK" as "♥K".
-  function card(text) {
-    var span = el('span');
-    if (!text) return span;
-    var s = text.charAt(0).toUpperCase();
-    if (SUITS[s]) {
-      span.appendChild(el('span', { 'class': s === 'H' || s === 'D' ? 'red' : '', text: SUITS[s] }));
-      span.appendChild(document.createTextNode(text.slice(1)));
-    } else {
-      span.textContent = text;
-    }
-    return span;
-  }
-
-  function side(v) {
-    return Array.isArray(v) ? v.join('+') : String(v);
-  }
+  var state = { live: null, detail: null, detailKey: null, connected: false };
+  var el = Brix.el, number = Brix.number, contract = Brix.contract, card = Brix.card, side = Brix.side;
+  var td = Brix.td, th = Brix.th, getJson = Brix.getJson;
 
   function valueOf(o) {
     return o.percent !== undefined ? number(o.percent) : number(o.imps);
@@ -68,17 +15,6 @@
 
   function valueHead() {
     return state.live && state.live.scoring === 'imp' ? 'IMP' : '%';
-  }
-
-  function td(content, cls) {
-    var c = el('td', cls ? { 'class': cls } : null);
-    if (typeof content === 'string') c.textContent = content;
-    else if (content) c.appendChild(content);
-    return c;
-  }
-
-  function th(text, cls) {
-    return el('th', cls ? { 'class': cls, text: text } : { text: text });
   }
 
   // The view the address names. An address that cannot be decoded (a
@@ -109,6 +45,8 @@
     if (p.rounds.begun > 0) parts.push('runda ' + p.rounds.begun + ' z ' + p.rounds.total);
     parts.push('wyniki ' + p.results['in'] + ' z ' + p.results.event);
     parts.push('rozdania zakończone ' + p.boards.finished + ' z ' + p.boards.total);
+    if (p.tables) parts.push('rundę ' + p.tables.round + ' skończyło ' + p.tables.finished + ' z ' +
+      p.tables.playing + ' stołów');
     if (p.lastResult) parts.push('ostatni wynik ' + p.lastResult);
     document.getElementById('progress').textContent = parts.join(' · ');
     var r = route();
@@ -158,58 +96,13 @@
     ]);
   }
 
-  function hand(deal, seat, cls) {
-    var box = el('div', { 'class': 'hand ' + cls }, [el('b', { text: seat })]);
-    ['S', 'H', 'D', 'C'].forEach(function (s, i) {
-      var line = el('div');
-      line.appendChild(el('span', { 'class': s === 'H' || s === 'D' ? 'red' : '', text: SUITS[s] + ' ' }));
-      line.appendChild(document.createTextNode(deal.hands[seat][i] || '—'));
-      box.appendChild(line);
-    });
-    return box;
-  }
-
-  function dealView(board) {
-    var deal = board.deal;
-    var vul = board.vulnerableText; // "po partii: obie"
-    var parts = [];
-    if (deal) {
-      parts.push(el('div', { 'class': 'deal' }, [
-        hand(deal, 'N', 'n'), hand(deal, 'W', 'w'),
-        el('div', { 'class': 'centre', text: 'rozdaje ' + board.dealer + ', ' + vul }),
-        hand(deal, 'E', 'e'), hand(deal, 'S', 's')
-      ]));
-      if (deal.dd) {
-        var head = el('tr', null, [th('')]);
-        ['S', 'H', 'D', 'C'].forEach(function (s) { head.appendChild(th(SUITS[s])); });
-        head.appendChild(th('BA'));
-        var body = el('tbody');
-        ['N', 'S', 'E', 'W'].forEach(function (seat) {
-          var tr = el('tr', null, [td(seat)]);
-          ['S', 'H', 'D', 'C', 'NT'].forEach(function (s) { tr.appendChild(td(String(deal.dd[seat][s]))); });
-          body.appendChild(tr);
-        });
-        parts.push(el('table', { 'class': 'dd' }, [el('thead', null, [head]), body]));
-      }
-      if (deal.par) {
-        var score = deal.par.score > 0 ? '+' + deal.par.score : String(deal.par.score);
-        parts.push(el('p', { 'class': 'par', text: 'Par: ' + score +
-          (deal.par.contracts.length ? ' (' + deal.par.contracts.join('; ') + ')' : '') }));
-      }
-    } else {
-      parts.push(el('p', { 'class': 'summary', text: 'Rozdaje ' + board.dealer + ', ' + vul + '.' }));
-    }
-    return parts;
-  }
-
   function boardView(board) {
     var imp = state.live.scoring === 'imp';
     var body = el('tbody');
     board.results.forEach(function (r) {
-      var score = r.score === null || r.score === undefined ? (r.adjusted || '') : String(r.score);
       body.appendChild(el('tr', null, [
         td(r.table, 'num'), td(side(r.ns) + '–' + side(r.ew)), td(contract(r.contract, r.declarer)),
-        td(r.result || ''), td(card(r.lead), 'wide'), td(score, 'num'),
+        td(r.result || ''), td(card(r.lead), 'wide'), td(Brix.score(r), 'num'),
         td(number(imp ? r.impNs : r.mpNs), 'num'), td(number(imp ? r.impEw : r.mpEw), 'num wide')
       ]));
     });
@@ -217,7 +110,7 @@
     return el('div', null, [
       el('a', { 'class': 'back', href: '#rozdania', text: '← Rozdania' }),
       el('h2', { text: 'Rozdanie ' + board.board })
-    ].concat(dealView(board)).concat([
+    ].concat(Brix.dealView(board)).concat([
       el('table', { 'class': 'traveller' }, [
         el('thead', null, [el('tr', null, [th('Stół', 'num'), th(state.live.pairs ? 'Pary' : 'Gracze'), th('Kontrakt'),
           th('Wynik'), th('Wist', 'wide'), th('Zapis NS', 'num'), th(unit + ' NS', 'num'), th(unit + ' EW', 'num wide')])]),
@@ -230,10 +123,9 @@
     var who = state.live.pairs ? 'Para' : 'Gracz';
     var body = el('tbody');
     pair.boards.forEach(function (b) {
-      var score = b.score === null || b.score === undefined ? (b.adjusted || '') : String(b.score);
       var tr = el('tr', { 'class': 'link', tabindex: '0' }, [
         td(String(b.board), 'num'), td(b.side + ' – ' + side(b.against)), td(contract(b.contract, b.declarer)),
-        td(b.result || ''), td(card(b.lead), 'wide'), td(score, 'num'), td(valueOf(b), 'num')
+        td(b.result || ''), td(card(b.lead), 'wide'), td(Brix.score(b), 'num'), td(valueOf(b), 'num')
       ]);
       tr.addEventListener('click', function () { location.hash = 'rozdanie/' + b.board; });
       body.appendChild(tr);
@@ -255,9 +147,51 @@
     return el('div', null, parts);
   }
 
+  // A large screen (a projector in the club room) shows the ranking alone,
+  // in type that fills the screen's height, with the page's address and its
+  // QR code in the corner for the room to scan.
+  function projecting() {
+    return route().view === 'ranking' && window.matchMedia('(min-width: 1600px) and (min-height: 700px)').matches;
+  }
+
+  // The largest type at which the ranking fits under the header, each
+  // pair's names on one line: the lists side by side or one above the
+  // other, whichever allows the larger type.
+  function fitProjector(view) {
+    var room = window.innerHeight - view.getBoundingClientRect().top - 12;
+    var fits = function () {
+      return view.scrollHeight <= room && Array.prototype.every.call(view.querySelectorAll('table'), function (t) {
+        return t.scrollWidth <= t.parentElement.clientWidth;
+      });
+    };
+    var largest = function () {
+      var low = 12, high = 96;
+      for (var i = 0; i < 8; ++i) {
+        var mid = (low + high) / 2;
+        view.style.fontSize = mid + 'px';
+        if (fits()) low = mid; else high = mid;
+      }
+      return Math.floor(low);
+    };
+    document.body.classList.remove('stacked');
+    var beside = largest();
+    document.body.classList.add('stacked');
+    var stacked = largest();
+    if (beside >= stacked) document.body.classList.remove('stacked');
+    view.style.fontSize = Math.max(beside, stacked) + 'px';
+  }
+
   function render() {
+    var projector = projecting();
+    document.body.classList.toggle('projector', projector);
+    var qr = document.getElementById('qr');
+    if (projector && !qr.getAttribute('src')) {
+      qr.setAttribute('src', '/qr.svg');
+      document.getElementById('address').textContent = location.host;
+    }
     showHeader();
     var view = document.getElementById('view');
+    view.style.fontSize = '';
     if (!state.live) return;
     var r = route();
     var content;
@@ -271,15 +205,8 @@
     // In place: the reader keeps his place on the page.
     var y = window.scrollY;
     view.replaceChildren(content);
+    if (projector) fitProjector(view);
     window.scrollTo(0, y);
-  }
-
-  function getJson(url) {
-    return fetch(url, { cache: 'no-store' }).then(function (res) {
-      if (res.status === 404) return null;
-      if (!res.ok) throw new Error('HTTP ' + res.status);
-      return res.json();
-    });
   }
 
   // A pair's or a board's own document, for the view shown.
@@ -296,31 +223,19 @@
     });
   }
 
-  function wait() {
-    var url = '/api/live' + (state.version ? '?after=' + encodeURIComponent(state.version) : '');
-    getJson(url).then(function (live) {
-      state.connected = true;
-      if (live && live.version !== state.version) {
-        state.live = live;
-        state.version = live.version;
-        render();
-        return loadDetail();
-      }
-      showHeader();
-    }).then(function () {
-      setTimeout(wait, 0);
-    }, function () {
-      state.connected = false;
-      showHeader();
-      setTimeout(wait, 2000);
-    });
-  }
-
   window.addEventListener('hashchange', function () {
     state.detail = null;
     state.detailKey = null;
     render();
     loadDetail().catch(function () {});
   });
-  wait();
+  window.addEventListener('resize', function () { if (state.live) render(); });
+  Brix.follow('/api/live', function (live) {
+    state.live = live;
+    render();
+    return loadDetail();
+  }, function (connected) {
+    state.connected = connected;
+    showHeader();
+  });
 })();
