@@ -133,10 +133,10 @@ QJsonObject progressJson(const EventRecord &record, const Ranking &ranking, int 
 
 std::shared_ptr<LiveDocuments> MakeLiveDocuments(const EventRecord &record, const LiveOptions &options,
                                                  const LiveContext &context, LiveBoardParts *parts,
-                                                 const std::set<int32_t> *changedBoards)
+                                                 const std::set<int32_t> *changedBoards, Ranking *rankingMade)
 {
     const TournamentState &st = record.state();
-    const Ranking ranking = RankEvent(record, options.scoring, options.closedRound);
+    Ranking ranking = RankEvent(record, options.scoring, options.closedRound);
     auto docs = std::make_shared<LiveDocuments>();
     docs->version = context.version;
 
@@ -193,5 +193,18 @@ std::shared_ptr<LiveDocuments> MakeLiveDocuments(const EventRecord &record, cons
                                      {QStringLiteral("progress"), progress},
                                      {QStringLiteral("boards"), finished}});
     kept = std::move(current);
+    if (rankingMade)
+        *rankingMade = std::move(ranking);
     return docs;
+}
+
+std::shared_ptr<LiveDocuments> WithDirectorDocument(const LiveDocuments &docs, const EventRecord &record,
+                                                    const Ranking &ranking, const LiveOptions &options,
+                                                    const LiveContext &context)
+{
+    auto with = std::make_shared<LiveDocuments>(docs);
+    if (context.pace)
+        with->director = MakeDirectorDocument(record, ranking, *context.pace, options, context,
+                                              QJsonDocument::fromJson(docs.progress).object());
+    return with;
 }

@@ -76,6 +76,16 @@ using LiveBoardParts = std::map<int32_t, LiveBoardPart>;
 // a board not named there keeps its part: a pass over a large event remakes
 // only the boards it changed (the ranking, the pairs' documents and the
 // progress are made anew each time).
+//
+// `ranking`, when given, receives the ranking the documents were made with.
 std::shared_ptr<LiveDocuments> MakeLiveDocuments(const EventRecord &record, const LiveOptions &options,
                                                  const LiveContext &context, LiveBoardParts *parts = nullptr,
-                                                 const std::set<int32_t> *changedBoards = nullptr);
+                                                 const std::set<int32_t> *changedBoards = nullptr,
+                                                 Ranking *ranking = nullptr);
+
+// A copy of `docs` with the director's document of the same moment (the
+// context's pace; `ranking` the one `docs` were made with): what is published
+// once the room has its documents, so that the room does not wait for it.
+std::shared_ptr<LiveDocuments> WithDirectorDocument(const LiveDocuments &docs, const EventRecord &record,
+                                                    const Ranking &ranking, const LiveOptions &options,
+                                                    const LiveContext &context);

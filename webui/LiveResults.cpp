@@ -75,11 +75,16 @@ void LiveResults::publishNow()
     context.version = m_run + '-' + QByteArray::number(++m_serial);
     const RoomPace pace = PaceOf(m_record, m_paceClock ? m_paceClock() : QDateTime::currentDateTime());
     context.pace = &pace;
-    context.director = m_server.running();
-    m_documents = MakeLiveDocuments(m_record, m_options, context, &m_parts, m_everyBoard ? nullptr : &m_changedBoards);
+    Ranking ranking;
+    m_documents = MakeLiveDocuments(m_record, m_options, context, &m_parts, m_everyBoard ? nullptr : &m_changedBoards,
+                                    &ranking);
     m_everyBoard = false;
     m_changedBoards.clear();
-    if (m_server.running())
+    if (m_server.running()) {
+        // The room first; the director's document of the same moment after.
         m_server.publish(m_documents);
+        m_documents = WithDirectorDocument(*m_documents, m_record, ranking, m_options, context);
+        m_server.publishDirector(m_documents);
+    }
     emit published();
 }

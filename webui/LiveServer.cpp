@@ -160,10 +160,12 @@ struct LiveServer::Impl
 
     mutable std::mutex mutex;
     Held documents;
+    Held directorDocuments; // the set the director's document is served from
     struct Waiting
     {
         MHD_Connection *connection;
         Clock::time_point until;
+        bool director; // for the director's document
     };
     std::vector<Waiting> waiting;
     bool stopping = false;
@@ -245,7 +247,7 @@ struct LiveServer::Impl
         static constexpr char pairPrefix[] = "/api/pairs/";
         if (std::strcmp(url, "/api/live") == 0) {
             const char *after = MHD_lookup_connection_value(c, MHD_GET_ARGUMENT_KIND, "after");
-            if (after && !r->waited && wait(c, r, after))
+            if (after && !r->waited && wait(c, r, after, false))
                 return MHD_YES;
             std::lock_guard lock(mutex);
             docs = documents; // the newest, after a wait
@@ -291,16 +293,16 @@ struct LiveServer::Impl
         Held docs;
         {
             std::lock_guard lock(mutex);
-            docs = documents;
+            docs = directorDocuments;
         }
-        if (!docs || docs->director.isEmpty())
+        if (!docs)
             return plain(c, MHD_HTTP_SERVICE_UNAVAILABLE, "Wyniki jeszcze się nie wczytały.\n");
         const char *after = MHD_lookup_connection_value(c, MHD_GET_ARGUMENT_KIND, "after");
-        if (after && !r->waited && wait(c, r, after))
+        if (after && !r->waited && wait(c, r, after, true))
             return MHD_YES;
         {
             std::lock_guard lock(mutex);
-            docs = documents; // the newest, after a wait
+            docs = directorDocuments; // the newest, after a wait
         }
         return json(c, docs, docs->director);
     }
@@ -366,13 +368,14 @@ struct LiveServer::Impl
 
     // Holds the request while the page has the newest documents already;
     // false when it should be answered now.
-    bool wait(MHD_Connection *c, Request *r, const char *after)
+    bool wait(MHD_Connection *c, Request *r, const char *after, bool director)
     {
         std::lock_guard lock(mutex);
-        if (stopping || !documents || documents->version != QByteArray(after))
+        const Held &newest = director ? directorDocuments : documents;
+        if (stopping || !newest || newest->version != QByteArray(after))
             return false;
         r->waited = true;
-        waiting.push_back({c, Clock::now() + options.holdFor});
+        waiting.push_back({c, Clock::now() + options.holdFor, director});
         MHD_suspend_connection(c);
         wake.notify_one();
         return true;
@@ -405,12 +408,18 @@ struct LiveServer::Impl
         }
     }
 
-    // Called with the mutex held.
-    void resumeAll()
+    // Called with the mutex held: the room's waiting pages, the director's,
+    // or (stopping) all.
+    void resume(bool room, bool director)
     {
-        for (const Waiting &w : waiting)
-            MHD_resume_connection(w.connection);
-        waiting.clear();
+        for (auto w = waiting.begin(); w != waiting.end();) {
+            if (w->director ? director : room) {
+                MHD_resume_connection(w->connection);
+                w = waiting.erase(w);
+            } else {
+                ++w;
+            }
+        }
     }
 
     static size_t headerBytes(MHD_Connection *c, const char *url, const char *method)
@@ -491,6 +500,10 @@ void LiveServer::start(const Options &options)
     d->stopping = false;
     d->lastLog.clear();
     d->guesses.clear();
+    {
+        std::lock_guard lock(d->mutex);
+        d->directorDocuments.reset(); // the last run's, for its cookie only
+    }
     if (d->assets.empty()) {
         const Asset page{readAsset(QStringLiteral("index.html")), "text/html; charset=utf-8"};
         d->assets["/"] = page;
@@ -563,7 +576,7 @@ void LiveServer::stop()
     {
         std::lock_guard lock(d->mutex);
         d->stopping = true;
-        d->resumeAll();
+        d->resume(true, true);
     }
     d->wake.notify_all();
     d->waker.join();
@@ -611,8 +624,19 @@ QByteArray MakeDirectorSecret()
 void LiveServer::publish(std::shared_ptr<const LiveDocuments> documents)
 {
     std::lock_guard lock(d->mutex);
+    const bool director = !documents->director.isEmpty();
+    if (director)
+        d->directorDocuments = documents;
     d->documents = std::move(documents);
-    d->resumeAll();
+    d->resume(true, director);
+    d->wake.notify_all();
+}
+
+void LiveServer::publishDirector(std::shared_ptr<const LiveDocuments> documents)
+{
+    std::lock_guard lock(d->mutex);
+    d->directorDocuments = std::move(documents);
+    d->resume(false, true);
     d->wake.notify_all();
 }
 

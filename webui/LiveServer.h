@@ -91,8 +91,13 @@ public:
     // "http://192.168.1.20:8080/sedzia/?t=<token>"; empty without a director's page.
     QString directorUrl() const;
 
-    // The documents served from now on; the waiting pages get them at once.
+    // The documents served from now on; the waiting pages get them at once
+    // (the director's too when they hold the director's document).
     void publish(std::shared_ptr<const LiveDocuments> documents);
+    // The director's document served from now on (the rest of `documents`
+    // unused); the director's waiting pages get it at once, the room's are
+    // left waiting.
+    void publishDirector(std::shared_ptr<const LiveDocuments> documents);
     Counts counts() const;
 
     struct Impl;

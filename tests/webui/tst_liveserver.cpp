@@ -421,11 +421,23 @@ private slots:
             QVERIFY2(a.body.contains(s.body), s.path.constData());
         }
 
-        // The director waits for the next change as the room does.
+        // The director waits for the next change as the room does; the
+        // room's documents go out first, the director's of the same moment
+        // after them.
         Client waiting(d.server.port());
         waiting.send(get("/sedzia/api/live?after=d1", "Cookie: brix_sedzia=" + Cookie + "\r\n"));
-        QTRY_COMPARE_WITH_TIMEOUT(d.server.counts().waiting, 1, 30000);
-        d.server.publish(documents("d2"));
+        Client room(d.server.port());
+        room.send(get("/api/live?after=d1"));
+        QTRY_COMPARE_WITH_TIMEOUT(d.server.counts().waiting, 2, 30000);
+        std::shared_ptr<LiveDocuments> next = documents("d2");
+        const QByteArray directors = next->director;
+        next->director.clear();
+        d.server.publish(next);
+        QCOMPARE(room.read().body, QByteArray("{\"version\":\"d2\"}"));
+        QCOMPARE(d.server.counts().waiting, 1); // the director's still waits
+        auto withDirector = std::make_shared<LiveDocuments>(*next);
+        withDirector->director = directors;
+        d.server.publishDirector(withDirector);
         QVERIFY(waiting.read().body.contains("\"version\":\"d2\""));
 
         // The cookie opens nothing of the room's that the room cannot see,
