@@ -319,6 +319,25 @@ async function main() {
           faults.slice(0, 8).join('\n      '));
       }
     }
+    // The director's page as well, on a phone and on the director's PC.
+    const deskContext = await browser.newContext({ viewport: { width: 360, height: 740 }, deviceScaleFactor: 1 });
+    const again = await deskContext.newPage();
+    await again.goto(director);
+    for (const viewport of [{ width: 360, height: 740 }, { width: 1920, height: 1080 }]) {
+      await again.setViewportSize(viewport);
+      for (const view of ['', '#rozdania', '#stol/1']) {
+        await again.evaluate((v) => { location.hash = v; }, view);
+        await again.waitForSelector('#view table.pace, #view section.board');
+        const faults = await again.evaluate(layoutFaults);
+        check(faults.length === 0, `${viewport.width} px, the director's ${view || 'room'}: nothing overflows or is cut`,
+          faults.slice(0, 8).join('\n      '));
+      }
+    }
+    await again.evaluate(() => { location.hash = ''; });
+    await again.waitForSelector('#view table.pace');
+    if (shots) await again.screenshot({ path: path.join(shots, 'director-desk.png') });
+    await deskContext.close();
+
     // 9. The projector: the ranking alone, in type that fills most of the
     // screen's height, how many tables finished the round, the QR code.
     await page.goto(base + '/');

@@ -53,7 +53,7 @@
     var body = el('tbody');
     pace.tables.forEach(function (t) {
       var tr = el('tr', { 'class': 'link' + (t.behind ? ' behind' : ''), tabindex: '0' });
-      t.cells.forEach(function (text, i) { tr.appendChild(td(text, i === 0 || i === 1 ? 'num' : '')); });
+      t.cells.forEach(function (text, i) { tr.appendChild(td(text, i === 0 ? 'num' : i === 1 ? 'num round' : '')); });
       tr.addEventListener('click', function () { location.hash = 'stol/' + t.name; });
       body.appendChild(tr);
     });
@@ -61,7 +61,7 @@
       el('h2', { text: 'Tempo' }),
       el('p', { 'class': 'summary', text: pace.summary }),
       el('table', { 'class': 'pace' }, [
-        el('thead', null, [el('tr', null, [th('Stół', 'num'), th('Runda', 'num'), th('Rozegrane'),
+        el('thead', null, [el('tr', null, [th('Stół', 'num'), th('Runda', 'num round'), th('Rozegrane'),
           th('Ostatni wynik'), th('Opóźnienie'), th('')])]),
         body
       ])
