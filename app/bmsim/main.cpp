@@ -56,6 +56,7 @@ const char Usage[] =
     "                    --board-minutes (default 7), a round its boards and 2 minutes\n"
     "                    to move; the rows carry those times (DateLog, TimeLog)\n"
     "                    and are stored in their order; without it, the time now\n"
+    "  --board-minutes M with --clock: the minutes a board takes (default 7)\n"
     "  --slow S:T[,...]  with --clock: these tables (section:table) take twice as\n"
     "                    long a board, and start a round when they have finished\n"
     "                    the one before\n"

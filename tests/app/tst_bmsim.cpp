@@ -310,6 +310,10 @@ private slots:
         QTest::newRow("batch 0") << QStringList{"@", "--batch", "0"};
         QTest::newRow("seed not a number") << QStringList{"@", "--seed", "x"};
         QTest::newRow("value missing") << QStringList{"@", "--pace"};
+        QTest::newRow("a clock without a date") << QStringList{"@", "--clock", "19:00"};
+        QTest::newRow("until without a clock") << QStringList{"@", "--until", "2026-12-18 19:40"};
+        QTest::newRow("a slow table without its section")
+            << QStringList{"@", "--clock", "2026-12-18 19:00", "--slow", "3"};
         QTest::newRow("missing database") << QStringList{"nothere.bws"};
         QTest::newRow("not a database") << QStringList{"text.bws"};
     }
@@ -339,7 +343,8 @@ private slots:
         const ToolRun run = bmsim({"--help"});
         QCOMPARE(run.exitCode, 0);
         for (const char *option : {"--seed", "--rounds", "--pace", "--batch", "--erase-rate", "--reenter-rate", "--ids",
-                                   "--player-db", "--hold-lock", "--results"})
+                                   "--player-db", "--hold-lock", "--results", "--clock", "--board-minutes", "--slow",
+                                   "--until"})
             QVERIFY2(run.out.contains(option), option);
     }
 };
