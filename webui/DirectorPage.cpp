@@ -97,6 +97,15 @@ QByteArray MakeDirectorDocument(const EventRecord &record, const Ranking &rankin
         return r == rounds.end() ? 0 : r->second;
     };
 
+    // Who plays each board where, read once for the travellers and the grid.
+    std::map<int32_t, std::vector<EventRecord::Seating>> seatings;
+    const auto seatingsOf = [&](int32_t board) -> const std::vector<EventRecord::Seating> & {
+        auto it = seatings.find(board);
+        if (it == seatings.end())
+            it = seatings.emplace(board, record.seatingsOf(board)).first;
+        return it->second;
+    };
+
     // Every board's traveller, and the tables it waits for.
     std::set<CellId> slips;
     QJsonArray boards;
@@ -108,7 +117,7 @@ QByteArray MakeDirectorDocument(const EventRecord &record, const Ranking &rankin
                 slips.insert(b.lines[i].cell);
         }
         QJsonArray waiting;
-        for (const EventRecord::Seating &seat : record.seatingsOf(b.board))
+        for (const EventRecord::Seating &seat : seatingsOf(b.board))
             if (!seat.shown)
                 waiting.append(QJsonObject{{QStringLiteral("table"), record.tableName(seat.cell)},
                                            {QStringLiteral("round"), seat.cell.round}});
@@ -127,7 +136,7 @@ QByteArray MakeDirectorDocument(const EventRecord &record, const Ranking &rankin
         const int32_t board = record.boardAt(column);
         columns.append(board);
         std::map<int, QJsonValue> byRow;
-        for (const EventRecord::Seating &seat : record.seatingsOf(board))
+        for (const EventRecord::Seating &seat : seatingsOf(board))
             byRow[PlaceOf(record, seat.cell).row] =
                 QJsonObject{{QStringLiteral("s"), cellState(record, seat, slips, roundOf(seat.cell), options.closedRound)},
                             {QStringLiteral("r"), seat.cell.round}};

@@ -20,7 +20,7 @@ LiveResults::LiveResults(const EventRecord &record, QObject *parent) : QObject(p
     m_paceTimer = new QTimer(this);
     m_paceTimer->setObjectName(QStringLiteral("LivePace"));
     m_paceTimer->setInterval(30 * 1000);
-    connect(m_paceTimer, &QTimer::timeout, this, [this] { publishNow(); });
+    connect(m_paceTimer, &QTimer::timeout, this, [this] { publishPace(); });
     connect(&m_record, &EventRecord::changed, this, [this](const EventChange &change) {
         if (!change.cells.empty() || change.everyCell)
             m_lastResult = QDateTime::currentDateTime();
@@ -66,25 +66,54 @@ void LiveResults::setOptions(const LiveOptions &options)
         publishNow();
 }
 
-void LiveResults::publishNow()
+LiveContext LiveResults::contextNow(const RoomPace &pace)
 {
-    m_publish->stop();
     LiveContext context;
     context.title = QFileInfo(m_record.state().tournamentBase).fileName();
     context.lastResult = m_lastResult;
     context.version = m_run + '-' + QByteArray::number(++m_serial);
-    const RoomPace pace = PaceOf(m_record, m_paceClock ? m_paceClock() : QDateTime::currentDateTime());
     context.pace = &pace;
-    Ranking ranking;
+    return context;
+}
+
+RoomPace LiveResults::paceNow() const
+{
+    return PaceOf(m_record, m_paceClock ? m_paceClock() : QDateTime::currentDateTime());
+}
+
+void LiveResults::publishNow()
+{
+    m_publish->stop();
+    const RoomPace pace = paceNow();
+    const LiveContext context = contextNow(pace);
     m_documents = MakeLiveDocuments(m_record, m_options, context, &m_parts, m_everyBoard ? nullptr : &m_changedBoards,
-                                    &ranking);
+                                    &m_ranking);
     m_everyBoard = false;
     m_changedBoards.clear();
     if (m_server.running()) {
         // The room first; the director's document of the same moment after.
         m_server.publish(m_documents);
-        m_documents = WithDirectorDocument(*m_documents, m_record, ranking, m_options, context);
+        m_documents = WithDirectorDocument(*m_documents, m_record, m_ranking, m_options, context);
         m_server.publishDirector(m_documents);
     }
+    emit published();
+}
+
+void LiveResults::publishPace()
+{
+    if (!m_server.running() || !m_documents)
+        return;
+    if (m_publish->isActive()) { // a change waits: its documents carry the pace
+        publishNow();
+        return;
+    }
+    // Nothing of the room's changes with the clock alone: the director's
+    // document only, of a version of its own.
+    const RoomPace pace = paceNow();
+    const LiveContext context = contextNow(pace);
+    auto moment = std::make_shared<LiveDocuments>(*m_documents);
+    moment->version = context.version;
+    m_documents = WithDirectorDocument(*moment, m_record, m_ranking, m_options, context);
+    m_server.publishDirector(m_documents);
     emit published();
 }

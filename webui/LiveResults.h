@@ -47,9 +47,11 @@ public:
     std::shared_ptr<const LiveDocuments> documents() const { return m_documents; }
     // The timer that waits for the thread to be free, for tests.
     QTimer *publishTimer() const { return m_publish; }
-    // The pace's clock: publishes again every half minute while on, since a
-    // table falls behind by standing still (its handler is publishNow).
+    // The pace's clock: every half minute while on, the director's document
+    // again, since a table falls behind by standing still (publishPace; the
+    // room's documents do not change with the clock alone).
     QTimer *paceTimer() const { return m_paceTimer; }
+    void publishPace();
     // The terminals' time the pace is counted to; the computer's clock when
     // none is set (tests set one).
     void setPaceClock(std::function<QDateTime()> clock) { m_paceClock = std::move(clock); }
@@ -58,11 +60,15 @@ signals:
     void published();
 
 private:
+    LiveContext contextNow(const RoomPace &pace);
+    RoomPace paceNow() const;
+
     const EventRecord &m_record;
     LiveServer m_server;
     LiveOptions m_options;
     QTimer *m_publish = nullptr;
     QTimer *m_paceTimer = nullptr;
+    Ranking m_ranking; // the last documents' ranking, for the director's document
     std::function<QDateTime()> m_paceClock;
     std::shared_ptr<const LiveDocuments> m_documents;
     QByteArray m_run; // this run's mark in every version

@@ -318,6 +318,15 @@ private slots:
         QCOMPARE(published, 2);
         QCOMPARE(parse(live.documents()->ranking).value("scoring").toString(), QStringLiteral("imp"));
 
+        // The pace's tick: the director's document of a new moment, the
+        // room's documents as they were.
+        const std::shared_ptr<const LiveDocuments> before = live.documents();
+        live.publishPace();
+        QCOMPARE(published, 3);
+        QVERIFY(live.documents()->version != before->version);
+        QCOMPARE(live.documents()->live, before->live);
+        QCOMPARE(parse(live.documents()->director).value("version").toString().toLatin1(), live.documents()->version);
+
         live.stop();
         QVERIFY(!live.running());
         QVERIFY(!live.paceTimer()->isActive());

@@ -20,12 +20,8 @@
   // The view the address names. An address that cannot be decoded (a
   // stray "%" typed or cut off in a shared link) names the ranking.
   function route() {
-    var h;
-    try {
-      h = decodeURIComponent(location.hash.replace(/^#/, ''));
-    } catch (e) {
-      return { view: 'ranking' };
-    }
+    var h = Brix.hash();
+    if (h === null) return { view: 'ranking' };
     var m;
     if ((m = /^rozdanie\/(\d{1,6})$/.exec(h))) return { view: 'board', n: m[1] };
     if ((m = /^para\/(\d{1,6})$/.exec(h))) return { view: 'pair', n: m[1] };

@@ -123,6 +123,16 @@ var Brix = (function () {
     return parts;
   }
 
+  // The address's part after "#", decoded; null for one that cannot be
+  // decoded (a stray "%" typed or cut off in a shared link).
+  function hash() {
+    try {
+      return decodeURIComponent(location.hash.replace(/^#/, ''));
+    } catch (e) {
+      return null;
+    }
+  }
+
   // The document at `url`; null for a 404.
   function getJson(url) {
     return fetch(url, { cache: 'no-store' }).then(function (res) {
@@ -156,6 +166,6 @@ var Brix = (function () {
 
   return {
     SUITS: SUITS, el: el, number: number, contract: contract, card: card, side: side, td: td, th: th,
-    score: score, dealView: dealView, getJson: getJson, follow: follow
+    score: score, dealView: dealView, hash: hash, getJson: getJson, follow: follow
   };
 })();

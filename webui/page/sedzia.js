@@ -16,12 +16,8 @@
   };
 
   function route() {
-    var h;
-    try {
-      h = decodeURIComponent(location.hash.replace(/^#/, ''));
-    } catch (e) {
-      return { view: 'room' };
-    }
+    var h = Brix.hash();
+    if (h === null) return { view: 'room' };
     var m;
     if ((m = /^rozdanie\/(\d{1,6})$/.exec(h))) return { view: 'board', n: Number(m[1]) };
     if ((m = /^stol\/(.{1,8})$/.exec(h))) return { view: 'table', name: m[1] };
