@@ -8,6 +8,12 @@
 
 class QProcess;
 
+// A text into a request, as the bridge reads it (UTF-16).
+inline void WriteText(bridge::Writer &out, const QString &s)
+{
+    out.text(std::u16string_view(reinterpret_cast<const char16_t *>(s.utf16()), size_t(s.size())));
+}
+
 // One running bwsbridge and the frames to and from it.
 //
 // Where the program is: BRIX_BWSBRIDGE when set (a path to the program),

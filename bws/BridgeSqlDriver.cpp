@@ -35,11 +35,6 @@ QString textOf(bridge::Reader &in)
     return s;
 }
 
-void writeText(bridge::Writer &out, const QString &s)
-{
-    out.text(std::u16string_view(reinterpret_cast<const char16_t *>(s.utf16()), size_t(s.size())));
-}
-
 QMetaType metaTypeOf(bridge::Type type)
 {
     switch (type) {
@@ -194,7 +189,7 @@ void writeValue(bridge::Writer &out, const QVariant &v)
         break;
     }
     default:
-        writeText(out, v.toString());
+        WriteText(out, v.toString());
         break;
     }
 }
@@ -282,7 +277,7 @@ bool BridgeSqlResult::run(const QString &sql, const QList<QVariant> &values)
     }
     bridge::Writer request;
     request.u8(uint8_t(bridge::Op::Exec));
-    writeText(request, sql);
+    WriteText(request, sql);
     request.u16(uint16_t(values.size()));
     for (const QVariant &v : values)
         writeValue(request, v);
@@ -350,7 +345,7 @@ bool BridgeSqlResult::execBatch(bool)
     }
     bridge::Writer request;
     request.u8(uint8_t(bridge::Op::Batch));
-    writeText(request, lastQuery());
+    WriteText(request, lastQuery());
     request.u16(uint16_t(lists.size()));
     request.u32(uint32_t(rows));
     for (qsizetype r = 0; r < rows; ++r)
@@ -445,8 +440,8 @@ QSqlError BridgeSqlDriver::ensureConnected() const
         bridge::Writer connect;
         connect.u8(uint8_t(bridge::Op::Connect));
         connect.u8(uint8_t(m_target.engine));
-        writeText(connect, QDir::toNativeSeparators(m_target.path));
-        writeText(connect, QString());
+        WriteText(connect, QDir::toNativeSeparators(m_target.path));
+        WriteText(connect, QString());
         connect.i32(m_target.busyTimeoutMs);
         const QByteArray reply = m_client->call(connect, m_target.busyTimeoutMs + replyAllowanceMs());
         if (reply.isEmpty() || bridge::Status(reply.at(0)) != bridge::Status::Ok)
@@ -588,7 +583,7 @@ QSqlRecord BridgeSqlDriver::record(const QString &table) const
     QSqlRecord out;
     bridge::Writer request;
     request.u8(uint8_t(bridge::Op::Columns));
-    writeText(request, stripDelimiters(table, TableName));
+    WriteText(request, stripDelimiters(table, TableName));
     const Reply reply = call(request, QSqlError::StatementError);
     // The error of this look, or none: an empty record must not be read
     // against an error left from an earlier command.

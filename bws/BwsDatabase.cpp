@@ -85,11 +85,6 @@ std::vector<std::u16string> bridgeDrivers()
     return names;
 }
 
-void writeText(bridge::Writer &out, const QString &s)
-{
-    out.text(std::u16string_view(reinterpret_cast<const char16_t *>(s.utf16()), size_t(s.size())));
-}
-
 QMutex g_logMutex;
 std::function<QString(const QString &)> g_refusal;
 
@@ -178,8 +173,8 @@ QString BwsDatabase::createAccessFile(const QString &path)
 {
     bridge::Writer request;
     request.u8(uint8_t(bridge::Op::CreateAccess));
-    writeText(request, QDir::toNativeSeparators(path));
-    writeText(request, QString());
+    WriteText(request, QDir::toNativeSeparators(path));
+    WriteText(request, QString());
     try {
         standaloneRequest(request);
     } catch (const BrixError &e) {

@@ -57,12 +57,6 @@ Layout layoutOf(const TournamentState &state)
     return l;
 }
 
-QString sectionLetter(int32_t section)
-{
-    // Consecutive characters of the code page, as the terminals show them.
-    return fromWin1250(QByteArray(1, char('A' + section - 1)));
-}
-
 // The printed number of Tarn's board `ordinal`, as an error of the tournament
 // file when the board numbers do not reach that far.
 int32_t boardNumberAt(const TournamentState &state, int64_t ordinal, int32_t boardSet, const QString &file)
@@ -139,7 +133,7 @@ BwsContents WriteBwsTables(BwsDatabase &db, const TournamentState &state)
     // The non-typical sections, too, say the regular section's size.
     std::vector<SectionRow> sections;
     for (int32_t s = 1; s <= l.S + l.extraSections; ++s) {
-        sections.push_back({s, sectionLetter(s), state.tableCount, 0});
+        sections.push_back({s, SectionLetter(s), state.tableCount, 0});
         contents.letters += sections.back().letter;
     }
     contents.sections = SectionTable::replace(db, sections);
@@ -243,4 +237,9 @@ bool BuildBwsFromTournament(TournamentState &state, RunSettings &settings, const
         }
     }
     return true;
+}
+
+QString SectionLetter(int32_t section)
+{
+    return fromWin1250(QByteArray(1, char('A' + section - 1)));
 }

@@ -32,6 +32,10 @@ struct BwsContents
 // number of tables. Nothing is touched.
 void CheckBwsBuildable(const TournamentState &state);
 
+// The letter section `section` (1, 2, ...) goes by in the database and on the
+// terminals: consecutive characters of their code page from "A".
+QString SectionLetter(int32_t section);
+
 // Writes Tables, PlayerNumbers, Section, RoundData and Settings, in this
 // order, into a .bws whose tables exist. Each table is emptied first and
 // filled in a transaction of its own, so a failure leaves that table as it

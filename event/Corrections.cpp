@@ -7,17 +7,13 @@
 #include "bws/BwsSchema.h"
 #include "bws/ReceivedData.h"
 #include "bws/RoundData.h"
+#include "event/BuildBws.h"
 #include "event/Placement.h"
 #include "files/results/ResultFiles.h"
 #include "files/results/RowRecords.h"
 #include "files/tournament/TournamentState.h"
 
 namespace {
-QString sectionLetter(int32_t section)
-{
-    return QChar(u'A' + (section - 1));
-}
-
 // The database's key of a result's rows; the one place it is made.
 ReceivedPlace rowsOf(const CellId &c)
 {
@@ -151,7 +147,7 @@ std::optional<CorrectionSession> BeginCorrection(const TournamentState &state, B
     CorrectionForm &f = s.form;
     const QString remarks = NormalisedRemarks(stored->remarks);
     f.labelRound = QStringLiteral("Runda ") + stored->round.toString();
-    f.labelTable = QStringLiteral("Stół ") + sectionLetter(cell.section) + QString::number(cell.table)
+    f.labelTable = QStringLiteral("Stół ") + SectionLetter(cell.section) + QString::number(cell.table)
         + QLatin1Char('(') + stored->pairNS.toString() + QLatin1Char('-') + stored->pairEW.toString() + QLatin1Char(')');
     f.labelBoard = QStringLiteral("Rozdanie ") + QString::number(cell.board);
     if (const int ordinal = state.ordinalOf(cell.board); ordinal != cell.board)

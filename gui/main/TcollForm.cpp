@@ -64,7 +64,7 @@ constexpr QSize StartOuterSize{500, 256};
 const QColor LightYellow(0xFF, 0xFF, 0xE1);
 // The status line in the grid's own colours: navy on its headers' sky blue.
 const QColor SkyBlue = QColor::fromRgb(StatusGridView::HeaderColour);
-const QColor Navy = QColor::fromRgb(StatusGridView::TextColour);
+const QColor GridTextColour = QColor::fromRgb(StatusGridView::TextColour);
 
 // The tool bar's strip: flat buttons on the window's colour, an etched line
 // along its top.
@@ -237,7 +237,7 @@ void TcollForm::buildControls()
         label->setAutoFillBackground(true);
         QPalette status = label->palette();
         status.setColor(QPalette::Window, SkyBlue);
-        status.setColor(QPalette::WindowText, Navy);
+        status.setColor(QPalette::WindowText, GridTextColour);
         label->setPalette(status);
         QFont bold = dialogFont();
         bold.setBold(true);
