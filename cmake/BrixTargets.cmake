@@ -28,8 +28,8 @@ function(brix_folder_sources out dir)
 endfunction()
 
 # A library's files compiled together, eight to a unit (BRIX_JOINED): Qt's
-# headers are then read once a unit instead of once a file, which takes under
-# half the processor time of compiling them one by one. Each unit is a file
+# headers are then read once a unit instead of once a file, which takes close
+# to half off the processor time of compiling them one by one. Each unit is a file
 # of the build that includes its sources by their paths from the include root
 # ("bws/BwsDatabase.cpp"), never by an absolute path, so that ccache (its base
 # directory the checkout) finds what another checkout compiled. The sources
