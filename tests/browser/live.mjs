@@ -271,6 +271,11 @@ async function main() {
     await waitForState(page, `board ${board}'s whole traveller (7 rows)`, () =>
       document.querySelectorAll('table.traveller tbody tr').length === 7);
     console.log(`round 7: the traveller showed ${Date.now() - lastStored} ms after bmsim ended (bmsim took ${lastStored - last} ms)`);
+    // The server may have read the database while bmsim was still storing
+    // round 7: board 101 whole, another board of the round not yet. What
+    // follows needs every result.
+    await waitForState(page, 'round 7 whole (147 of 147 results)', () =>
+      /wyniki 147 z 147/.test(document.getElementById('progress').textContent));
     check(await page.evaluate(() => window.brixOpened) === 'board page', 'the board appeared without a reload');
     const travellerRows = await page.locator('table.traveller tbody tr').count();
     check(travellerRows === 7, `board ${board}'s traveller has its 7 tables`, `${travellerRows} rows`);
@@ -289,8 +294,10 @@ async function main() {
     await row.tap().catch(() => row.click());
     await page.waitForSelector('table.pair tbody tr');
     check(new URL(page.url()).hash === `#para/${pair}`, `tapping pair ${pair}'s row opens its page`, page.url());
+    const pairComplete = await waitForState(page, `pair ${pair}'s 21 boards`, () =>
+      document.querySelectorAll('table.pair tbody tr').length === 21).then(() => true, () => false);
     const pairRows = await page.locator('table.pair tbody tr').count();
-    check(pairRows === 21, `pair ${pair}'s page lists its 21 boards`, `${pairRows} rows`);
+    check(pairComplete && pairRows === 21, `pair ${pair}'s page lists its 21 boards`, `${pairRows} rows`);
 
     // 7. An address that cannot be decoded (a "%" cut off in a shared link)
     // opens the ranking, loaded afresh or followed on the open page.
